@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for building: checks the packages the build needs, installs the
+# missing ones when run as root (otherwise says what to install), then configures and builds.
+#   scripts/setup.sh run     the programs
+#   scripts/setup.sh test    the programs and the tests (adds the window test's X tools)
+#   scripts/setup.sh bench   the programs and the benchmarks
+set -euo pipefail
+
+purpose=${1:-run}
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${TRACELIN_BUILD_DIR:-$top/build}
+
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev)
+case "$purpose" in
+  run) ;;
+  test) packages+=(libgtest-dev xvfb xauth xdotool) ;;
+  bench) packages+=(libbenchmark-dev python3-opencv xvfb xauth) ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  if [ "$(id -u)" = 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Install them with:  sudo apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+options=(-DTRACELIN_TESTS=OFF)
+[ "$purpose" = test ] && options=(-DTRACELIN_TESTS=ON -DTRACELIN_WERROR=ON)
+[ "$purpose" = bench ] && options=(-DTRACELIN_TESTS=OFF -DTRACELIN_BENCH=ON)
+cmake -S "$top" -B "$build" -G Ninja "${options[@]}" >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"

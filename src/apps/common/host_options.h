@@ -1,0 +1,57 @@
+// Host options: what every program takes before its own arguments to choose the backend, map
+// the drives and ports, and shape the emulated machine.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host/host.h"
+
+namespace apps {
+
+struct HostOptions {
+  bool headless = false;
+  std::string events;      // event script file (headless)
+  std::string screenshot;  // PNG written when the program ends
+  std::string soundLog;
+  std::vector<std::string> drives;  // "X=DIR[,ro][,absent][,free=N]"
+  std::string cwd;                  // "X:\PATH"
+  bool installFiles = false;        // copy the shipped files into a mapped C: too
+  std::array<std::string, 3> printers;
+  std::array<std::string, 2> serialPorts;
+  std::string adapterLimit;  // cga | ega | vga
+  long freeMemory = -1;
+  long freeStringSpace = -1;
+  bool noMouse = false;
+  std::string shell;
+  int scale = 0;
+  bool help = false;
+};
+
+// Parses the host options at the front of argv. Gives the index of the first argument that is
+// the program's own, or -1 with a message in error.
+int ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
+
+// The text that --help prints for the host options.
+std::string HostOptionsHelp();
+
+// The directory of the installation files: share/tracelin beside the program's bin directory
+// (the build tree and an installed copy alike), else the directory the build was configured to
+// install them to.
+std::string InstallationDirectory();
+
+// The default home of drive C: $XDG_DATA_HOME/tracelin/C, or ~/.local/share/tracelin/C.
+std::string DefaultDriveC();
+
+// Sets up the emulated machine from the options: drives (C: by default in DefaultDriveC, created
+// on the first start and given the shipped installation files it does not have yet), ports,
+// adapter, memory figures; then resets the machine. False with a message on a bad option.
+bool ConfigureMachine(const HostOptions& options, std::string& error);
+
+// Starts the backend the options choose and attaches it. Null with a message when it cannot.
+std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::string& title,
+                                      std::string& error);
+
+}  // namespace apps

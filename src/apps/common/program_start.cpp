@@ -1,0 +1,43 @@
+#include "apps/common/program_start.h"
+
+#include <cstdio>
+
+namespace apps {
+
+Started StartProgram(int argc, char** argv, const std::string& name, const std::string& usage) {
+  Started started;
+  HostOptions options;
+  std::string error;
+  const int first = ParseHostOptions(argc, argv, options, error);
+  if (first < 0) {
+    std::fprintf(stderr, "%s: %s (--help lists the options)\n", name.c_str(), error.c_str());
+    started.done = true;
+    started.status = 2;
+    return started;
+  }
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") options.help = true;
+    started.arguments.push_back(arg);
+  }
+  if (options.help) {
+    std::printf("%s\n%s", usage.c_str(), HostOptionsHelp().c_str());
+    started.done = true;
+    return started;
+  }
+  if (!ConfigureMachine(options, error)) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    started.done = true;
+    started.status = 2;
+    return started;
+  }
+  started.host = StartHost(options, name, error);
+  if (!started.host) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    started.done = true;
+    started.status = 2;
+  }
+  return started;
+}
+
+}  // namespace apps

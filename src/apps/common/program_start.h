@@ -1,0 +1,23 @@
+// The common start of the three programs: host options, --help, the machine and its host.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/common/host_options.h"
+
+namespace apps {
+
+struct Started {
+  std::unique_ptr<host::Host> host;
+  std::vector<std::string> arguments;  // the program's own arguments
+  bool done = false;                   // --help was shown or an option was wrong
+  int status = 0;                      // the exit status when done
+};
+
+// Parses the host options, shows --help (the usage line and text of the program, then the host
+// options), configures the machine and starts the host.
+Started StartProgram(int argc, char** argv, const std::string& name, const std::string& usage);
+
+}  // namespace apps

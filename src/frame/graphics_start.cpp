@@ -1,0 +1,43 @@
+#include "frame/graphics_start.h"
+
+#include "frame/program_state.h"
+#include "platform/devices/keyboard.h"
+#include "platform/machine.h"
+#include "platform/video/graphics.h"
+#include "platform/video/video_services.h"
+#include "toolkit/messages.h"
+#include "toolkit/screen.h"
+
+namespace frame {
+
+namespace {
+
+[[noreturn]] void RefuseMode() {
+  toolkit::SetTextScreen();
+  toolkit::MessageBox("Press Enter to return to DOS", 50);
+  EndProgram();
+}
+
+}  // namespace
+
+void StartGraphics() {
+  platform::HideCursor();
+  Run.CurrentMode = Config.GraphicsMode;
+  int16_t failed = 0;
+  platform::SetVideoMode(Config.GraphicsMode, failed);
+  if (failed != 0) RefuseMode();
+  if (!platform::SetGraphicsScreen(Config.GraphicsMode)) RefuseMode();
+  for (int16_t colour = 0; colour <= Config.MaxColour && colour < 16; ++colour) {
+    platform::SetPaletteRegister(colour, Config.Palette[static_cast<size_t>(colour)]);
+  }
+  platform::SetColours(Config.CurrentColour, Config.BackColour);
+  toolkit::ClearCells(0, 0, 79, 24);
+}
+
+void EndProgram() {
+  toolkit::SetTextScreen();
+  platform::FlushKeyboard();
+  platform::ExitProcess(0);
+}
+
+}  // namespace frame

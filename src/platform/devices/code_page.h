@@ -1,0 +1,15 @@
+// Code page 437, the PC's character set: what each character code shows, and the code of a
+// Unicode character where it has one.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The Unicode character shown for a code (codes 1..31 and 127 as the screen shows them).
+char32_t CodePage437Character(uint8_t code);
+
+// The code of a Unicode character; -1 when code page 437 has none.
+int CodePage437Code(char32_t character);
+
+}  // namespace platform

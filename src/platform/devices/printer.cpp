@@ -1,0 +1,252 @@
+#include "platform/devices/printer.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/machine.h"
+
+extern char** environ;
+
+namespace platform {
+
+PrinterState PrinterPorts;
+
+namespace {
+
+constexpr int16_t kReadyStatus = kPrinterNotBusy | kPrinterSelected;
+// A byte the printer never takes: the BIOS gives up waiting while the printer stays busy.
+constexpr int16_t kBusyTimeOutStatus = kPrinterSelected | kPrinterTimeOut;
+constexpr int16_t kPaperOutStatus = kPrinterPaperOut | kPrinterIoError | kPrinterSelected;
+
+void CloseHostSide(PrinterPortState& port) {
+  if (port.descriptor >= 0) close(port.descriptor);
+  port.descriptor = -1;
+  if (port.command > 0) {
+    int exitStatus = 0;
+    while (waitpid(port.command, &exitStatus, 0) < 0 && errno == EINTR) {
+    }
+  }
+  port.command = -1;
+}
+
+void CloseAllHostSides() {
+  for (PrinterPortState& port : PrinterPorts.ports) CloseHostSide(port);
+}
+
+// Commands still running at process end get their end of input and are waited for.
+struct HostSideCloser {
+  ~HostSideCloser() { CloseAllHostSides(); }
+} hostSideCloser;
+
+PrinterPortState* FindPort(int index) {
+  if (index < 0 || index >= kPrinterPortCount) return nullptr;
+  PrinterPortState& port = PrinterPorts.ports[index];
+  if (port.kind == PrinterKind::Unknown) {
+    const std::string& name = Config.printers[index];
+    if (name.empty()) {
+      port.kind = PrinterKind::None;
+    } else if (name == "sim") {
+      port.kind = PrinterKind::Simulated;
+    } else if (name[0] == '|') {
+      port.kind = PrinterKind::Command;
+      port.target = name.substr(1);
+    } else {
+      port.kind = PrinterKind::HostFile;
+      port.target = name;
+    }
+  }
+  return &port;
+}
+
+int16_t ConditionStatus(const PrinterPortState& port) {
+  switch (port.condition) {
+    case kPrinterOffline:
+      return 0;
+    case kPrinterOutOfPaper:
+      return kPaperOutStatus;
+    case kPrinterBusy:
+      return kPrinterSelected;
+    case kPrinterInError:
+      return kPrinterIoError;
+    default:
+      return kReadyStatus;
+  }
+}
+
+// The status of a byte the condition refuses.
+int16_t RefusedStatus(const PrinterPortState& port) {
+  switch (port.condition) {
+    case kPrinterOffline:
+      return kPrinterTimeOut;
+    case kPrinterOutOfPaper:
+      return kPaperOutStatus;
+    case kPrinterInError:
+      return kPrinterIoError;
+    default:
+      return kBusyTimeOutStatus;
+  }
+}
+
+bool StartCommand(PrinterPortState& port) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+  std::string command = port.target;
+  char shell[] = "sh";
+  char option[] = "-c";
+  char* arguments[] = {shell, option, command.data(), nullptr};
+  pid_t child = 0;
+  const int failed = posix_spawn(&child, "/bin/sh", &actions, nullptr, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[0]);
+  if (failed != 0) {
+    close(ends[1]);
+    return false;
+  }
+  port.descriptor = ends[1];
+  port.command = child;
+  return true;
+}
+
+bool OpenHostSide(PrinterPortState& port) {
+  if (port.descriptor >= 0) return true;
+  if (port.kind == PrinterKind::Command) return StartCommand(port);
+  port.descriptor = open(port.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  return port.descriptor >= 0;
+}
+
+// A command that has ended must not take the whole process with it through SIGPIPE: the
+// signal is held back for the write and a SIGPIPE it caused is taken off again.
+ssize_t WriteHeldBack(int descriptor, const char* data, size_t size) {
+  sigset_t pipeSignal, previous, pending;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  sigpending(&pending);
+  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+  const ssize_t written = write(descriptor, data, size);
+  const int writeError = errno;
+  // A write cut short by the reader's end raises the signal too, not only one that fails.
+  sigpending(&pending);
+  if (!alreadyPending && sigismember(&pending, SIGPIPE) == 1) {
+    const timespec noWait{};
+    sigtimedwait(&pipeSignal, nullptr, &noWait);
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = writeError;
+  return written;
+}
+
+// Hands count bytes to where the port leads; the number taken, less than count after a host
+// failure.
+size_t Deliver(PrinterPortState& port, const char* data, size_t count) {
+  if (count == 0) return 0;
+  if (port.kind == PrinterKind::Simulated) {
+    port.received.append(data, count);
+    return count;
+  }
+  if (!OpenHostSide(port)) return 0;
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t written = WriteHeldBack(port.descriptor, data + done, count - done);
+    if (written > 0) {
+      done += static_cast<size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // Try the host afresh on the next output.
+      CloseHostSide(port);
+      break;
+    }
+  }
+  return done;
+}
+
+}  // namespace
+
+void ResetPrinters() {
+  CloseAllHostSides();
+  PrinterPorts = PrinterState{};
+}
+
+void PrinterSendBytes(int16_t port, const std::string& text, int16_t& status, int32_t& remaining) {
+  const int32_t size = static_cast<int32_t>(text.size());
+  PrinterPortState* printer = FindPort(port);
+  if (printer == nullptr || printer->kind == PrinterKind::None) {
+    status = kPrinterTimeOut;
+    remaining = size;
+    return;
+  }
+  if (size == 0) {
+    status = ConditionStatus(*printer);
+    remaining = 0;
+    return;
+  }
+  int32_t allowed = 0;
+  if (printer->condition == kPrinterReady) {
+    allowed = size;
+  } else if (printer->condition == kPrinterTimesOut) {
+    allowed = std::clamp(printer->bytesBeforeTimeOut, int32_t{0}, size);
+  }
+  const int32_t accepted =
+      static_cast<int32_t>(Deliver(*printer, text.data(), static_cast<size_t>(allowed)));
+  if (printer->condition == kPrinterTimesOut) printer->bytesBeforeTimeOut -= accepted;
+  remaining = size - accepted;
+  if (accepted < allowed) {
+    status = kPrinterIoError;
+  } else if (accepted == size) {
+    status = kReadyStatus;
+  } else {
+    status = RefusedStatus(*printer);
+    // The stall is over once the BIOS has given up on the byte.
+    if (printer->condition == kPrinterTimesOut) printer->condition = kPrinterReady;
+  }
+}
+
+void PrinterInitialise(int16_t port, int16_t& status) { PrinterReadStatus(port, status); }
+
+void PrinterReadStatus(int16_t port, int16_t& status) {
+  const PrinterPortState* printer = FindPort(port);
+  if (printer == nullptr || printer->kind == PrinterKind::None) {
+    status = kPrinterTimeOut;
+    return;
+  }
+  status = ConditionStatus(*printer);
+}
+
+void SetPrinterState(int port, int state, int timeoutAfter) {
+  PrinterPortState* printer = FindPort(port - 1);
+  if (printer == nullptr || state < kPrinterReady || state > kPrinterInError) return;
+  printer->condition = state;
+  printer->bytesBeforeTimeOut = std::max(timeoutAfter, 0);
+}
+
+bool PrinterStateByName(const std::string& name, int& state) {
+  static constexpr const char* kNames[] = {"ready", "offline", "paperout",
+                                           "busy",  "timeout", "error"};
+  for (int i = 0; i <= kPrinterInError; ++i) {
+    if (name == kNames[i]) {
+      state = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+const std::string& PrinterReceived(int port) {
+  static const std::string kNothing;
+  const PrinterPortState* printer = FindPort(port - 1);
+  return printer == nullptr ? kNothing : printer->received;
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+// The parallel printer ports LPT1..LPT3 as the BIOS printer services (interrupt 17h) present
+// them: a byte-wise send, initialise and read status, each giving the status byte.
+//
+// Each port leads where Config.printers names it, looked at on the port's first use after
+// ResetPrinters:
+//   a host file or device  bytes are appended; a file is created on the first output
+//   "|command"             a shell command started on the first output that reads the bytes on
+//                          its standard input; it is closed (and waited for) at ResetPrinters
+//                          and when the process ends
+//   "sim"                  a simulated printer that keeps every byte it accepts in memory
+//   empty                  no printer: every service reports time-out
+// A failed write on the host side gives the I/O error status for the byte that failed; the
+// next output tries the host again.
+//
+// Any configured port also has a simulated condition (SetPrinterState, from the event script),
+// which gives these status bytes:
+//   condition   status read / initialise   status of a byte sent
+//   ready       90h                        90h, the byte is accepted
+//   offline     00h                        01h  (time-out: the printer never takes the byte)
+//   paperout    38h                        38h  (paper out, I/O error, selected)
+//   busy        10h                        11h  (time-out while selected)
+//   timeout     90h                        90h for the next N bytes; the byte after them gives
+//                                          11h and the printer is ready again
+//   error       08h                        08h  (I/O error)
+// A byte whose status has the time-out, I/O error or paper-out bit is not accepted.
+//
+// Ports are numbered from 0 (LPT1) in the BIOS services and from 1 on the host side
+// (SetPrinterState, PrinterReceived), as the machine's input interface numbers them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+constexpr int kPrinterPortCount = 3;
+
+// Status byte bits.
+constexpr int16_t kPrinterTimeOut = 0x01;
+constexpr int16_t kPrinterIoError = 0x08;
+constexpr int16_t kPrinterSelected = 0x10;
+constexpr int16_t kPrinterPaperOut = 0x20;
+constexpr int16_t kPrinterAcknowledge = 0x40;
+constexpr int16_t kPrinterNotBusy = 0x80;
+
+// Simulated conditions.
+constexpr int kPrinterReady = 0;
+constexpr int kPrinterOffline = 1;
+constexpr int kPrinterOutOfPaper = 2;
+constexpr int kPrinterBusy = 3;
+constexpr int kPrinterTimesOut = 4;
+constexpr int kPrinterInError = 5;
+
+enum class PrinterKind { Unknown, None, Simulated, HostFile, Command };
+
+struct PrinterPortState {
+  PrinterKind kind = PrinterKind::Unknown;  // Unknown until first used after a reset
+  std::string target;                       // host path or command
+  int condition = kPrinterReady;
+  int32_t bytesBeforeTimeOut = 0;  // for kPrinterTimesOut
+  std::string received;            // bytes a simulated printer accepted
+  int descriptor = -1;             // host file, device or the command's pipe
+  int command = -1;                // process id of the command
+};
+
+struct PrinterState {
+  std::array<PrinterPortState, kPrinterPortCount> ports;
+};
+
+extern PrinterState PrinterPorts;
+
+// Closes every host file, device and command and forgets all port state.
+void ResetPrinters();
+
+// BIOS services; port 0..2. Sends the text's bytes one by one and stops at the first whose
+// status has the time-out, I/O error or paper-out bit: status is the last status byte,
+// remaining the number of bytes not accepted, counting the one that failed (0 when all were).
+// remaining is 32-bit because a text may hold up to 65535 bytes. An empty text sends nothing,
+// gives the port's status and remaining 0.
+void PrinterSendBytes(int16_t port, const std::string& text, int16_t& status, int32_t& remaining);
+void PrinterInitialise(int16_t port, int16_t& status);
+void PrinterReadStatus(int16_t port, int16_t& status);
+
+// Host side; port 1..3, other ports are ignored. timeoutAfter is the number of bytes accepted
+// before the time-out of kPrinterTimesOut; the other conditions ignore it.
+void SetPrinterState(int port, int state, int timeoutAfter);
+// The condition named in an event script: "ready", "offline", "paperout", "busy", "timeout",
+// "error". False for any other name.
+bool PrinterStateByName(const std::string& name, int& state);
+// The bytes a simulated printer on port 1..3 has accepted since the reset (empty otherwise).
+const std::string& PrinterReceived(int port);
+
+}  // namespace platform

@@ -1,0 +1,241 @@
+#include "platform/dos/dos_drives.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <map>
+
+#include "platform/dos/dos_names.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+DosState Dos;
+
+namespace {
+
+bool IsSeparator(char character) { return character == '\\' || character == '/'; }
+
+std::string JoinHost(const std::string& directory, const std::string& name) {
+  return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+bool RealPath(const std::string& path, std::string& real) {
+  char buffer[PATH_MAX];
+  if (::realpath(path.c_str(), buffer) == nullptr) return false;
+  real = buffer;
+  return true;
+}
+
+bool Inside(const std::string& root, const std::string& real) {
+  if (root == "/") return true;
+  return real == root || (real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
+                          real[root.size()] == '/');
+}
+
+// The real host directory of a drive; empty when it is missing.
+std::string DriveRoot(int drive) {
+  std::string real;
+  struct stat info {};
+  if (!RealPath(Config.drives[drive].hostDirectory, real) || ::stat(real.c_str(), &info) != 0 ||
+      !S_ISDIR(info.st_mode)) {
+    return {};
+  }
+  return real;
+}
+
+// The host name each DOS name of a host directory stands for.
+std::map<std::string, std::string> CandidateNames(const std::string& hostDirectory) {
+  std::map<std::string, std::string> names;
+  DIR* directory = ::opendir(hostDirectory.c_str());
+  if (directory == nullptr) return names;
+  while (const dirent* item = ::readdir(directory)) {
+    const std::string hostName = item->d_name;
+    if (!IsValidDosName(hostName)) continue;
+    const std::string dosName = UpperDosName(hostName);
+    auto [place, added] = names.emplace(dosName, hostName);
+    if (!added && hostName < place->second) {
+      place->second = hostName;
+    }
+  }
+  ::closedir(directory);
+  return names;
+}
+
+// Where a host entry really is and what it is. 5 for an entry that leads out of the drive, a
+// dangling link, or anything that is neither a file nor a directory.
+int16_t Examine(const std::string& root, const std::string& hostDirectory,
+                const std::string& dosName, const std::string& hostName, HostEntry& entry) {
+  std::string real;
+  struct stat info {};
+  if (!RealPath(JoinHost(hostDirectory, hostName), real) || !Inside(root, real) ||
+      ::stat(real.c_str(), &info) != 0 || !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode))) {
+    return kDosAccessDenied;
+  }
+  entry.dosName = dosName;
+  entry.hostName = hostName;
+  entry.hostPath = real;
+  entry.directory = S_ISDIR(info.st_mode);
+  entry.size = entry.directory ? 0 : static_cast<int64_t>(info.st_size);
+  entry.modified = static_cast<int64_t>(info.st_mtime);
+  return kDosOk;
+}
+
+// Looks a DOS name up in a host directory: 0 found, 2 missing, 5 refused.
+int16_t Lookup(const std::string& root, const std::string& hostDirectory,
+               const std::string& dosName, HostEntry& entry) {
+  const auto names = CandidateNames(hostDirectory);
+  const auto place = names.find(dosName);
+  if (place == names.end()) return kDosFileNotFound;
+  return Examine(root, hostDirectory, dosName, place->second, entry);
+}
+
+std::vector<std::string> SplitParts(const std::string& path, size_t from) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (size_t i = from; i <= path.size(); ++i) {
+    if (i == path.size() || IsSeparator(path[i])) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += path[i];
+    }
+  }
+  return parts;
+}
+
+// A walk down a drive's directories: DOS names and real host locations below the root.
+struct Walk {
+  std::string root;
+  std::vector<std::string> dosNames;
+  std::vector<std::string> hostDirectories;
+
+  const std::string& Here() const {
+    return hostDirectories.empty() ? root : hostDirectories.back();
+  }
+
+  // Goes into a directory: ".", ".." (which stops at the root) or a name.
+  int16_t Enter(const std::string& part) {
+    if (part == ".") return kDosOk;
+    if (part == "..") {
+      if (!dosNames.empty()) {
+        dosNames.pop_back();
+        hostDirectories.pop_back();
+      }
+      return kDosOk;
+    }
+    if (!IsValidDosName(part)) return kDosPathNotFound;
+    HostEntry entry;
+    const int16_t status = Lookup(root, Here(), UpperDosName(part), entry);
+    if (status == kDosAccessDenied) return status;
+    if (status != kDosOk || !entry.directory) return kDosPathNotFound;
+    dosNames.push_back(entry.dosName);
+    hostDirectories.push_back(entry.hostPath);
+    return kDosOk;
+  }
+
+  std::string DosDirectory() const {
+    std::string text;
+    for (const std::string& name : dosNames) text += (text.empty() ? "" : "\\") + name;
+    return text;
+  }
+};
+
+}  // namespace
+
+bool DriveMapped(int drive) {
+  return drive >= 0 && drive < kDriveCount && !Config.drives[drive].hostDirectory.empty();
+}
+
+int16_t DriveStatus(int drive) {
+  if (!DriveMapped(drive)) return kDosInvalidDrive;
+  if (Config.drives[drive].absent || DriveRoot(drive).empty()) return kDosNotReady;
+  return kDosOk;
+}
+
+int16_t ResolvePath(const std::string& path, ResolvedPath& resolved) {
+  int drive = Dos.currentDrive;
+  size_t from = 0;
+  if (path.size() >= 2 && path[1] == ':') {
+    const char letter = UpperDosName(path.substr(0, 1))[0];
+    if (letter < 'A' || letter > 'Z') return kDosInvalidDrive;
+    drive = letter - 'A';
+    from = 2;
+  }
+  if (const int16_t status = DriveStatus(drive); status != kDosOk) return status;
+
+  Walk walk;
+  walk.root = DriveRoot(drive);
+  if (from >= path.size() || !IsSeparator(path[from])) {
+    for (const std::string& part : SplitParts(Dos.currentDirectory[drive], 0)) {
+      if (const int16_t status = walk.Enter(part); status != kDosOk) return status;
+    }
+  }
+  std::vector<std::string> parts = SplitParts(path, from);
+  std::string last;
+  if (!parts.empty() && parts.back() != "." && parts.back() != "..") {
+    last = parts.back();
+    parts.pop_back();
+  }
+  for (const std::string& part : parts) {
+    if (const int16_t status = walk.Enter(part); status != kDosOk) return status;
+  }
+
+  ResolvedPath result;
+  result.drive = drive;
+  result.directory = walk.DosDirectory();
+  result.hostDirectory = walk.Here();
+  if (last.empty()) {
+    result.hostPath = result.hostDirectory;
+    result.hostEntry = result.hostDirectory;
+    result.exists = true;
+    result.directoryEntry = true;
+  } else {
+    if (!IsValidDosName(last)) return kDosPathNotFound;
+    result.name = UpperDosName(last);
+    HostEntry entry;
+    const int16_t status = Lookup(walk.root, result.hostDirectory, result.name, entry);
+    if (status == kDosAccessDenied) return status;
+    result.exists = status == kDosOk;
+    result.directoryEntry = result.exists && entry.directory;
+    result.hostEntry = JoinHost(result.hostDirectory, result.exists ? entry.hostName : result.name);
+    result.hostPath = result.exists ? entry.hostPath : result.hostEntry;
+  }
+  resolved = result;
+  return kDosOk;
+}
+
+std::string DosPathOf(const ResolvedPath& resolved) {
+  if (resolved.directory.empty()) return resolved.name;
+  if (resolved.name.empty()) return resolved.directory;
+  return resolved.directory + "\\" + resolved.name;
+}
+
+std::vector<HostEntry> ReachableEntries(int drive, const std::string& hostDirectory) {
+  std::vector<HostEntry> entries;
+  const std::string root = DriveRoot(drive);
+  if (root.empty()) return entries;
+  for (const auto& [dosName, hostName] : CandidateNames(hostDirectory)) {
+    HostEntry entry;
+    if (Examine(root, hostDirectory, dosName, hostName, entry) == kDosOk) entries.push_back(entry);
+  }
+  return entries;
+}
+
+void ResetDrives() {
+  Dos = DosState{};
+  Dos.currentDrive =
+      Config.startDrive >= 0 && Config.startDrive < kDriveCount ? Config.startDrive : 2;
+  if (Config.startDirectory.empty()) return;
+  ResolvedPath start;
+  const std::string path =
+      std::string(1, static_cast<char>('A' + Dos.currentDrive)) + ":\\" + Config.startDirectory;
+  if (ResolvePath(path, start) == kDosOk && start.exists && start.directoryEntry &&
+      DosPathOf(start).size() <= kLongestDirectory) {
+    Dos.currentDirectory[Dos.currentDrive] = DosPathOf(start);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,170 @@
+#include "platform/dos/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos/dos_drives.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+
+// An existing file: 2 when there is none, 5 when the path is a directory.
+int16_t ResolveFile(const std::string& path, ResolvedPath& file) {
+  if (const int16_t status = ResolvePath(path, file); status != kDosOk) return status;
+  if (file.directoryEntry) return kDosAccessDenied;
+  return file.exists ? kDosOk : kDosFileNotFound;
+}
+
+// A file that may be made or changed: not a directory, on a drive that may be written.
+int16_t ResolveForWriting(const std::string& path, ResolvedPath& file) {
+  if (const int16_t status = ResolvePath(path, file); status != kDosOk) return status;
+  if (Config.drives[file.drive].readOnly) return kDosWriteProtected;
+  return file.directoryEntry ? kDosAccessDenied : kDosOk;
+}
+
+bool WriteAll(int descriptor, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(descriptor, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+int16_t ReadBytes(const std::string& path, std::string& bytes) {
+  ResolvedPath file;
+  if (const int16_t status = ResolveFile(path, file); status != kDosOk) return status;
+  const int descriptor = ::open(file.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return errno == EACCES ? kDosAccessDenied : kDosReadFault;
+  std::string contents;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(descriptor);
+      return kDosReadFault;
+    }
+    if (got == 0) break;
+    contents.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(descriptor);
+  bytes = std::move(contents);
+  return kDosOk;
+}
+
+std::string HostParent(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : hostPath.substr(0, slash);
+}
+
+// Writes the new contents beside the old file and renames them over it once they are on the disk.
+int16_t ReplaceFile(const std::string& path, const char* data, size_t size) {
+  ResolvedPath file;
+  if (const int16_t status = ResolveForWriting(path, file); status != kDosOk) return status;
+  const std::string directory = HostParent(file.hostPath);
+  struct stat old {};
+  const bool hadFile = ::stat(file.hostPath.c_str(), &old) == 0;
+
+  // The temporary name starts with a point, so it is no DOS name and never shows in a listing.
+  std::string temporary;
+  int descriptor = -1;
+  for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+    temporary = directory + "/.tlw-" + std::to_string(::getpid()) + "-" +
+                std::to_string(++Dos.temporaryFiles);
+    descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno != EEXIST) return kDosAccessDenied;
+  }
+  if (descriptor < 0) return kDosAccessDenied;
+  if (hadFile) ::fchmod(descriptor, old.st_mode & 07777);
+  const bool written = WriteAll(descriptor, data, size) && ::fsync(descriptor) == 0;
+  if (::close(descriptor) != 0 || !written) {
+    ::unlink(temporary.c_str());
+    return kDosWriteFault;
+  }
+  if (::rename(temporary.c_str(), file.hostPath.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return kDosAccessDenied;
+  }
+  // The rename itself must reach the disk too.
+  if (const int handle = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      handle >= 0) {
+    ::fsync(handle);
+    ::close(handle);
+  }
+  return kDosOk;
+}
+
+}  // namespace
+
+int16_t ReadWholeFile(const std::string& path, std::string& bytes) {
+  return ReadBytes(path, bytes);
+}
+
+int16_t ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::string contents;
+  const int16_t status = ReadBytes(path, contents);
+  if (status == kDosOk) bytes.assign(contents.begin(), contents.end());
+  return status;
+}
+
+int16_t WriteWholeFile(const std::string& path, const std::string& bytes) {
+  return ReplaceFile(path, bytes.data(), bytes.size());
+}
+
+int16_t WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return ReplaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+int16_t AppendToFile(const std::string& path, const std::string& bytes) {
+  ResolvedPath file;
+  if (const int16_t status = ResolveForWriting(path, file); status != kDosOk) return status;
+  const int descriptor =
+      ::open(file.hostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (descriptor < 0) return kDosAccessDenied;
+  const bool written = WriteAll(descriptor, bytes.data(), bytes.size());
+  return ::close(descriptor) == 0 && written ? kDosOk : kDosWriteFault;
+}
+
+int16_t DeleteFile(const std::string& path) {
+  ResolvedPath file;
+  if (const int16_t status = ResolveFile(path, file); status != kDosOk) return status;
+  if (Config.drives[file.drive].readOnly) return kDosWriteProtected;
+  return ::unlink(file.hostEntry.c_str()) == 0 ? kDosOk : kDosAccessDenied;
+}
+
+int16_t RenameFile(const std::string& from, const std::string& to) {
+  ResolvedPath source, target;
+  if (const int16_t status = ResolvePath(from, source); status != kDosOk) return status;
+  if (!source.exists) return kDosFileNotFound;
+  if (source.name.empty()) return kDosAccessDenied;
+  if (const int16_t status = ResolvePath(to, target); status != kDosOk) return status;
+  if (target.drive != source.drive) return kDosNotSameDevice;
+  if (target.exists || target.name.empty()) return kDosAccessDenied;
+  if (Config.drives[source.drive].readOnly) return kDosWriteProtected;
+  return ::rename(source.hostEntry.c_str(), target.hostEntry.c_str()) == 0 ? kDosOk
+                                                                           : kDosAccessDenied;
+}
+
+bool FileExists(const std::string& path) {
+  ResolvedPath file;
+  return ResolveFile(path, file) == kDosOk;
+}
+
+int16_t FileSize(const std::string& path, int64_t& size) {
+  ResolvedPath file;
+  if (const int16_t status = ResolveFile(path, file); status != kDosOk) return status;
+  struct stat info {};
+  if (::stat(file.hostPath.c_str(), &info) != 0) return kDosReadFault;
+  size = static_cast<int64_t>(info.st_size);
+  return kDosOk;
+}
+
+}  // namespace platform

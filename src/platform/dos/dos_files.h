@@ -1,0 +1,42 @@
+// Whole-file operations on the DOS drives for the programs' file formats.
+//
+// Every path goes through ResolvePath, so files stay on their drives and names are 8.3 names;
+// new files get their names in capitals. Contents are bytes as they are on the disk (text files
+// in code page 437), with no conversion. A file that is written is written in full beside the old
+// one, flushed to the disk and then renamed over it, so a failed write leaves the old file as it
+// was. A drive marked absent refuses everything with 21; a read-only drive refuses changes with 19.
+//
+// Status numbers are DOS error codes: 0 done, 2 file not found, 3 path not found, 5 access
+// denied (a directory, a link leading out of the drive, a file that exists where it must not),
+// 15 invalid drive, 17 not the same drive, 19 write-protected, 21 not ready, 29 write fault,
+// 30 read fault.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+int16_t ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+int16_t ReadWholeFile(const std::string& path, std::string& bytes);
+
+// Creates or replaces the file.
+int16_t WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+int16_t WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Adds bytes at the end of the file, creating it when it does not exist.
+int16_t AppendToFile(const std::string& path, const std::string& bytes);
+
+int16_t DeleteFile(const std::string& path);
+
+// Renames or moves a file or directory within one drive; the new name must not exist.
+int16_t RenameFile(const std::string& from, const std::string& to);
+
+// Whether path is an existing file (not a directory).
+bool FileExists(const std::string& path);
+
+// The size of an existing file in bytes.
+int16_t FileSize(const std::string& path, int64_t& size);
+
+}  // namespace platform

@@ -1,0 +1,238 @@
+#include "platform/host/headless/headless_host.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/devices/keyboard.h"
+#include "platform/image/png_file.h"
+#include "platform/machine.h"
+
+namespace host {
+
+namespace {
+
+// The virtual clock starts at eight in the morning.
+const uint32_t kStartTicks = static_cast<uint32_t>(8.0 * 3600.0 * 1193180.0 / 65536.0);
+// Two window closes within this many ticks (two seconds) end the program at once.
+constexpr int64_t kSecondCloseTicks = 36;
+// Idle polls with the script's next event not taken before the run counts as stalled.
+constexpr int kStallLimit = 200000;
+
+constexpr uint8_t kF10Scan = 0x44;
+
+struct ModifierKey {
+  uint8_t flag;
+  uint8_t scan;
+};
+constexpr ModifierKey kModifierKeys[] = {
+    {platform::kLeftShiftFlag, 0x2A}, {platform::kCtrlFlag, 0x1D}, {platform::kAltFlag, 0x38}};
+
+void PressModifiers(uint8_t flags, MachineInput& machine) {
+  for (const ModifierKey& m : kModifierKeys) {
+    if (flags & m.flag) machine.KeyDown(m.scan, false);
+  }
+}
+
+void ReleaseModifiers(uint8_t flags, MachineInput& machine) {
+  for (const ModifierKey& m : kModifierKeys) {
+    if (flags & m.flag) machine.KeyUp(m.scan, false);
+  }
+}
+
+bool IsModifierScan(uint8_t scan, uint8_t& flag) {
+  for (const ModifierKey& m : kModifierKeys) {
+    if (m.scan == scan) {
+      flag = m.flag;
+      return true;
+    }
+  }
+  if (scan == 0x36) {
+    flag = platform::kRightShiftFlag;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool HeadlessHost::Open(const HeadlessOptions& options, std::string& error) {
+  options_ = options;
+  steps_.clear();
+  next_ = 0;
+  ticks_ = kStartTicks;
+  return ParseEventScript(options.eventScript, steps_, error);
+}
+
+void HeadlessHost::Poll(Device device, MachineInput& machine) { Advance(&device, machine); }
+
+void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
+  // The modifiers of the last key stay down until the program has read that key.
+  if (releaseModifiers_ != 0 && machine.KeyBufferEmpty()) {
+    ReleaseModifiers(releaseModifiers_, machine);
+    releaseModifiers_ = 0;
+    if (device != nullptr && *device == Device::Keyboard) return;
+  }
+  while (next_ < steps_.size()) {
+    const ScriptStep& step = steps_[next_];
+    switch (step.kind) {
+      case ScriptStep::Kind::ShiftFlags: {
+        const uint8_t flags = machine.ShiftFlags();
+        if (step.modifiers == platform::kNumLockFlag || step.modifiers == platform::kCapsLockFlag) {
+          if (((flags & step.modifiers) != 0) != step.set) {
+            machine.SetShiftFlags(static_cast<uint8_t>(flags ^ step.modifiers));
+          }
+        } else if (step.set) {
+          PressModifiers(step.modifiers, machine);
+          heldModifiers_ |= step.modifiers;
+        } else {
+          ReleaseModifiers(step.modifiers, machine);
+          heldModifiers_ &= static_cast<uint8_t>(~step.modifiers);
+        }
+        break;
+      }
+      case ScriptStep::Kind::Printer:
+        machine.SetPrinterState(step.a, step.b, step.c);
+        break;
+      case ScriptStep::Kind::Wait:
+        if (waitUntil_ < 0) waitUntil_ = static_cast<int64_t>(ticks_) + step.a;
+        if (static_cast<int64_t>(ticks_) < waitUntil_) return;
+        waitUntil_ = -1;
+        break;
+      case ScriptStep::Kind::Shot:
+        return;  // taken when the program waits for input
+      case ScriptStep::Kind::Quit:
+      case ScriptStep::Kind::Key: {
+        if (device == nullptr || *device != Device::Keyboard || !machine.KeyBufferEmpty() ||
+            releaseModifiers_ != 0) {
+          return;
+        }
+        if (step.kind == ScriptStep::Kind::Quit) {
+          // A window close reaches the program as its exit key; a second one soon after ends it.
+          if (lastQuitTick_ >= 0 && static_cast<int64_t>(ticks_) - lastQuitTick_ <= kSecondCloseTicks) {
+            End(0);
+          }
+          lastQuitTick_ = ticks_;
+          machine.KeyDown(kF10Scan, false);
+          machine.KeyUp(kF10Scan, false);
+        } else {
+          uint8_t flag = 0;
+          if (!step.key.extended && IsModifierScan(step.key.scan, flag)) {
+            // A modifier alone: down now, up once the program has seen it.
+            machine.KeyDown(step.key.scan, false);
+            releaseModifiers_ = flag == platform::kRightShiftFlag ? 0 : flag;
+            if (flag == platform::kRightShiftFlag) machine.KeyUp(step.key.scan, false);
+          } else {
+            const uint8_t extra = static_cast<uint8_t>(step.modifiers & ~heldModifiers_);
+            PressModifiers(extra, machine);
+            machine.KeyDown(step.key.scan, step.key.extended);
+            machine.KeyUp(step.key.scan, step.key.extended);
+            releaseModifiers_ = extra;
+            if (machine.KeyBufferEmpty() && extra != 0) {
+              // The key gives no code: nothing to wait for.
+              ReleaseModifiers(extra, machine);
+              releaseModifiers_ = 0;
+            }
+          }
+        }
+        ++next_;
+        stalledPolls_ = 0;
+        return;
+      }
+      case ScriptStep::Kind::MouseMove:
+      case ScriptStep::Kind::MouseMotion:
+      case ScriptStep::Kind::MouseButtons:
+        if (device == nullptr || *device != Device::Mouse || !machine.MouseObserved()) return;
+        if (step.kind == ScriptStep::Kind::MouseMove) machine.MouseMoveTo(step.a, step.b);
+        if (step.kind == ScriptStep::Kind::MouseMotion) machine.MouseMotion(step.a, step.b);
+        if (step.kind == ScriptStep::Kind::MouseButtons) machine.MouseButtons(step.a);
+        ++next_;
+        stalledPolls_ = 0;
+        return;
+      case ScriptStep::Kind::Tablet:
+        if (device == nullptr || *device != Device::Serial ||
+            !machine.SerialEmpty(options_.tabletPort)) {
+          return;
+        }
+        machine.SerialArrive(options_.tabletPort, TabletPacket(step.a, step.b, step.c));
+        ++next_;
+        stalledPolls_ = 0;
+        return;
+    }
+    ++next_;
+  }
+}
+
+void HeadlessHost::Idle(MachineInput& machine) {
+  ++ticks_;
+  if (++idleSinceClock_ >= 2) WaitingForInput(machine);
+}
+
+void HeadlessHost::Active() { idleSinceClock_ = 0; }
+
+void HeadlessHost::ClockRead() {
+  ++ticks_;
+  idleSinceClock_ = 0;
+}
+
+void HeadlessHost::WaitingForInput(MachineInput& machine) {
+  Advance(nullptr, machine);
+  while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::Shot) {
+    WriteScreenshot(steps_[next_].text);
+    ++next_;
+    Advance(nullptr, machine);
+  }
+  if (next_ >= steps_.size() && releaseModifiers_ == 0) End(kScriptExhaustedStatus);
+  if (next_ < steps_.size() && steps_[next_].kind != ScriptStep::Kind::Wait &&
+      ++stalledPolls_ > kStallLimit) {
+    std::fprintf(stderr, "event script line %d: the program never took this event\n",
+                 steps_[next_].line);
+    End(kScriptStalledStatus);
+  }
+}
+
+void HeadlessHost::WriteScreenshot(const std::string& path) {
+  if (!platform::WritePng(path, platform::ComposeVisibleFrame(true))) {
+    std::fprintf(stderr, "cannot write the screenshot %s\n", path.c_str());
+  }
+}
+
+void HeadlessHost::Finish(int) {
+  if (finished_) return;
+  finished_ = true;
+  if (!options_.screenshot.empty()) WriteScreenshot(options_.screenshot);
+}
+
+void HeadlessHost::End(int status) {
+  Finish(status);
+  std::fflush(nullptr);
+  std::exit(status);
+}
+
+void HeadlessHost::Play(const std::vector<Tone>&, bool, const std::string& text) {
+  if (options_.soundLog.empty()) return;
+  std::ofstream log(options_.soundLog, std::ios::app);
+  log << text << '\n';
+}
+
+int HeadlessHost::Run(const std::string& dir) {
+  // Without a window there is no one to talk to an interactive shell: only a configured
+  // command runs, in place of the shell.
+  const std::string& program = platform::Config.shellCommand;
+  if (program.empty()) return -1;
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+    execl("/bin/sh", "sh", "-c", program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace host

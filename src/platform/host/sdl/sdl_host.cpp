@@ -1,0 +1,509 @@
+#include "platform/host/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <vector>
+
+#include "platform/devices/code_page.h"
+#include "platform/devices/keyboard.h"
+#include "platform/image/png_file.h"
+#include "platform/machine.h"
+
+namespace host {
+
+namespace {
+
+// The picture is shown at the monitor's shape.
+constexpr int kShownWidth = 640;
+constexpr int kShownHeight = 480;
+// Idle polls in a row before the host sleeps until the next input or clock tick.
+constexpr int kSleepAfterIdlePolls = 30;
+constexpr uint32_t kFrameMilliseconds = 16;
+constexpr int kAudioRate = 44100;
+constexpr uint32_t kSecondCloseMilliseconds = 2000;
+constexpr uint8_t kF10Scan = 0x44;
+
+struct ScanEntry {
+  SDL_Scancode sdl;
+  uint8_t scan;
+  bool extended;
+};
+
+// clang-format off
+constexpr ScanEntry kScanTable[] = {
+  {SDL_SCANCODE_ESCAPE, 0x01, false},
+  {SDL_SCANCODE_1, 0x02, false}, {SDL_SCANCODE_2, 0x03, false}, {SDL_SCANCODE_3, 0x04, false},
+  {SDL_SCANCODE_4, 0x05, false}, {SDL_SCANCODE_5, 0x06, false}, {SDL_SCANCODE_6, 0x07, false},
+  {SDL_SCANCODE_7, 0x08, false}, {SDL_SCANCODE_8, 0x09, false}, {SDL_SCANCODE_9, 0x0A, false},
+  {SDL_SCANCODE_0, 0x0B, false}, {SDL_SCANCODE_MINUS, 0x0C, false},
+  {SDL_SCANCODE_EQUALS, 0x0D, false}, {SDL_SCANCODE_BACKSPACE, 0x0E, false},
+  {SDL_SCANCODE_TAB, 0x0F, false},
+  {SDL_SCANCODE_Q, 0x10, false}, {SDL_SCANCODE_W, 0x11, false}, {SDL_SCANCODE_E, 0x12, false},
+  {SDL_SCANCODE_R, 0x13, false}, {SDL_SCANCODE_T, 0x14, false}, {SDL_SCANCODE_Y, 0x15, false},
+  {SDL_SCANCODE_U, 0x16, false}, {SDL_SCANCODE_I, 0x17, false}, {SDL_SCANCODE_O, 0x18, false},
+  {SDL_SCANCODE_P, 0x19, false}, {SDL_SCANCODE_LEFTBRACKET, 0x1A, false},
+  {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false}, {SDL_SCANCODE_RETURN, 0x1C, false},
+  {SDL_SCANCODE_LCTRL, 0x1D, false}, {SDL_SCANCODE_RCTRL, 0x1D, false},
+  {SDL_SCANCODE_A, 0x1E, false}, {SDL_SCANCODE_S, 0x1F, false}, {SDL_SCANCODE_D, 0x20, false},
+  {SDL_SCANCODE_F, 0x21, false}, {SDL_SCANCODE_G, 0x22, false}, {SDL_SCANCODE_H, 0x23, false},
+  {SDL_SCANCODE_J, 0x24, false}, {SDL_SCANCODE_K, 0x25, false}, {SDL_SCANCODE_L, 0x26, false},
+  {SDL_SCANCODE_SEMICOLON, 0x27, false}, {SDL_SCANCODE_APOSTROPHE, 0x28, false},
+  {SDL_SCANCODE_GRAVE, 0x29, false}, {SDL_SCANCODE_LSHIFT, 0x2A, false},
+  {SDL_SCANCODE_BACKSLASH, 0x2B, false}, {SDL_SCANCODE_NONUSBACKSLASH, 0x2B, false},
+  {SDL_SCANCODE_Z, 0x2C, false}, {SDL_SCANCODE_X, 0x2D, false}, {SDL_SCANCODE_C, 0x2E, false},
+  {SDL_SCANCODE_V, 0x2F, false}, {SDL_SCANCODE_B, 0x30, false}, {SDL_SCANCODE_N, 0x31, false},
+  {SDL_SCANCODE_M, 0x32, false}, {SDL_SCANCODE_COMMA, 0x33, false},
+  {SDL_SCANCODE_PERIOD, 0x34, false}, {SDL_SCANCODE_SLASH, 0x35, false},
+  {SDL_SCANCODE_RSHIFT, 0x36, false}, {SDL_SCANCODE_KP_MULTIPLY, 0x37, false},
+  // The right Alt key is left to the host's layout (AltGr types characters).
+  {SDL_SCANCODE_LALT, 0x38, false}, {SDL_SCANCODE_SPACE, 0x39, false}, {SDL_SCANCODE_CAPSLOCK, 0x3A, false},
+  {SDL_SCANCODE_F1, 0x3B, false}, {SDL_SCANCODE_F2, 0x3C, false}, {SDL_SCANCODE_F3, 0x3D, false},
+  {SDL_SCANCODE_F4, 0x3E, false}, {SDL_SCANCODE_F5, 0x3F, false}, {SDL_SCANCODE_F6, 0x40, false},
+  {SDL_SCANCODE_F7, 0x41, false}, {SDL_SCANCODE_F8, 0x42, false}, {SDL_SCANCODE_F9, 0x43, false},
+  {SDL_SCANCODE_F10, 0x44, false}, {SDL_SCANCODE_NUMLOCKCLEAR, 0x45, false},
+  {SDL_SCANCODE_SCROLLLOCK, 0x46, false},
+  {SDL_SCANCODE_KP_7, 0x47, false}, {SDL_SCANCODE_KP_8, 0x48, false},
+  {SDL_SCANCODE_KP_9, 0x49, false}, {SDL_SCANCODE_KP_MINUS, 0x4A, false},
+  {SDL_SCANCODE_KP_4, 0x4B, false}, {SDL_SCANCODE_KP_5, 0x4C, false},
+  {SDL_SCANCODE_KP_6, 0x4D, false}, {SDL_SCANCODE_KP_PLUS, 0x4E, false},
+  {SDL_SCANCODE_KP_1, 0x4F, false}, {SDL_SCANCODE_KP_2, 0x50, false},
+  {SDL_SCANCODE_KP_3, 0x51, false}, {SDL_SCANCODE_KP_0, 0x52, false},
+  {SDL_SCANCODE_KP_PERIOD, 0x53, false},
+  {SDL_SCANCODE_KP_ENTER, 0x1C, true}, {SDL_SCANCODE_KP_DIVIDE, 0x35, true},
+  {SDL_SCANCODE_HOME, 0x47, true}, {SDL_SCANCODE_UP, 0x48, true},
+  {SDL_SCANCODE_PAGEUP, 0x49, true}, {SDL_SCANCODE_LEFT, 0x4B, true},
+  {SDL_SCANCODE_RIGHT, 0x4D, true}, {SDL_SCANCODE_END, 0x4F, true},
+  {SDL_SCANCODE_DOWN, 0x50, true}, {SDL_SCANCODE_PAGEDOWN, 0x51, true},
+  {SDL_SCANCODE_INSERT, 0x52, true}, {SDL_SCANCODE_DELETE, 0x53, true},
+};
+// clang-format on
+
+const ScanEntry* FindScan(SDL_Scancode code) {
+  for (const ScanEntry& entry : kScanTable) {
+    if (entry.sdl == code) return &entry;
+  }
+  return nullptr;
+}
+
+bool IsModifierScan(uint8_t scan) {
+  return scan == 0x1D || scan == 0x2A || scan == 0x36 || scan == 0x38 || scan == 0x3A ||
+         scan == 0x45 || scan == 0x46;
+}
+
+// Decodes one UTF-8 character; advances pos.
+char32_t NextCharacter(const char* text, size_t& pos) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  if (lead < 0x80) return text[pos++];
+  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+  char32_t value = lead & (0x3F >> extra);
+  ++pos;
+  while (extra-- > 0 && (byte(pos) & 0xC0) == 0x80) value = (value << 6) | (byte(pos++) & 0x3F);
+  return value;
+}
+
+uint32_t NowMilliseconds() { return SDL_GetTicks(); }
+
+class WindowHost final : public Host,
+                         public Display,
+                         public Input,
+                         public Clock,
+                         public Sound,
+                         public Shell {
+ public:
+  bool Open(const WindowOptions& options, std::string& error);
+  ~WindowHost() override;
+
+  Display& GetDisplay() override { return *this; }
+  Input& GetInput() override { return *this; }
+  Clock& GetClock() override { return *this; }
+  Sound& GetSound() override { return *this; }
+  Shell& GetShell() override { return *this; }
+  void Finish(int status) override;
+
+  bool WantsFrame() override;
+  void Present(const Frame& frame) override;
+  void MovePointer(int x, int y) override;
+
+  void Poll(Device device, MachineInput& machine) override;
+  void Idle(MachineInput& machine) override;
+  void Active() override { idlePolls_ = 0; }
+  void ClockRead() override {}
+
+  uint32_t TicksSinceMidnight() override;
+  void Play(const std::vector<Tone>& tones, bool background, const std::string& text) override;
+  int Run(const std::string& dir) override;
+
+ private:
+  void PumpEvents(MachineInput& machine);
+  void HandleKey(const SDL_KeyboardEvent& key, MachineInput& machine);
+  void HandleText(const char* text, MachineInput& machine);
+  void SyncLocks(MachineInput& machine);
+  void WindowClosed(MachineInput& machine);
+  SDL_Rect Destination() const;
+  bool ScreenPoint(int wx, int wy, int& x, int& y) const;
+  void Draw();
+
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0, textureHeight_ = 0;
+  int frameWidth_ = 640, frameHeight_ = 400;
+  SDL_AudioDeviceID audio_ = 0;
+  int idlePolls_ = 0;
+  uint32_t lastPresent_ = 0;
+  uint32_t lastClose_ = 0;
+  bool closedOnce_ = false;
+  uint8_t deferredScan_ = 0;  // scan code of a typing key whose character is still to come
+  int buttons_ = 0;
+  bool finished_ = false;
+};
+
+bool WindowHost::Open(const WindowOptions& options, std::string& error) {
+  options_ = options;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  int scale = options.scale;
+  if (scale <= 0) {
+    SDL_DisplayMode mode;
+    scale = 1;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+      while ((scale + 1) * kShownWidth <= mode.w * 9 / 10 &&
+             (scale + 1) * kShownHeight <= mode.h * 9 / 10 && scale < 3) {
+        ++scale;
+      }
+    }
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kShownWidth * scale, kShownHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_ShowCursor(SDL_DISABLE);  // over the window only: the program draws its own pointer
+  SDL_StartTextInput();
+  // Sound is welcome but not needed: without an audio device tunes take their time silently.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
+  }
+  return true;
+}
+
+WindowHost::~WindowHost() { Finish(0); }
+
+void WindowHost::Finish(int) {
+  if (finished_) return;
+  finished_ = true;
+  if (!options_.screenshot.empty()) {
+    platform::WritePng(options_.screenshot, platform::ComposeVisibleFrame(true));
+  }
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool WindowHost::WantsFrame() {
+  return idlePolls_ >= kSleepAfterIdlePolls - 1 ||
+         NowMilliseconds() - lastPresent_ >= kFrameMilliseconds;
+}
+
+void WindowHost::Present(const Frame& frame) {
+  lastPresent_ = NowMilliseconds();
+  if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame.width, frame.height);
+    textureWidth_ = frame.width;
+    textureHeight_ = frame.height;
+  }
+  frameWidth_ = frame.width;
+  frameHeight_ = frame.height;
+  if (texture_ == nullptr) return;
+  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
+  Draw();
+}
+
+void WindowHost::Draw() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_ != nullptr) {
+    const SDL_Rect dest = Destination();
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+SDL_Rect WindowHost::Destination() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  // A whole multiple of the 4:3 picture where one fits, else the largest 4:3 picture.
+  int shownW = 0;
+  int shownH = 0;
+  const int whole = std::min(w / kShownWidth, h / kShownHeight);
+  if (whole >= 1) {
+    shownW = kShownWidth * whole;
+    shownH = kShownHeight * whole;
+  } else if (w * kShownHeight <= h * kShownWidth) {
+    shownW = w;
+    shownH = w * kShownHeight / kShownWidth;
+  } else {
+    shownH = h;
+    shownW = h * kShownWidth / kShownHeight;
+  }
+  return SDL_Rect{(w - shownW) / 2, (h - shownH) / 2, std::max(shownW, 1), std::max(shownH, 1)};
+}
+
+bool WindowHost::ScreenPoint(int wx, int wy, int& x, int& y) const {
+  // Window coordinates are in points; the renderer may have more pixels (high density).
+  int windowW = 0, windowH = 0, outW = 0, outH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  if (windowW > 0 && windowH > 0) {
+    wx = wx * outW / windowW;
+    wy = wy * outH / windowH;
+  }
+  const SDL_Rect dest = Destination();
+  x = std::clamp((wx - dest.x) * frameWidth_ / dest.w, 0, frameWidth_ - 1);
+  y = std::clamp((wy - dest.y) * frameHeight_ / dest.h, 0, frameHeight_ - 1);
+  return true;
+}
+
+void WindowHost::MovePointer(int x, int y) {
+  if (SDL_GetMouseFocus() != window_) return;
+  int windowW = 0, windowH = 0, outW = 0, outH = 0;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const SDL_Rect dest = Destination();
+  // The centre of the screen pixel, back in window points.
+  int wx = dest.x + (2 * x + 1) * dest.w / (2 * frameWidth_);
+  int wy = dest.y + (2 * y + 1) * dest.h / (2 * frameHeight_);
+  if (outW > 0 && outH > 0) {
+    wx = wx * windowW / outW;
+    wy = wy * windowH / outH;
+  }
+  SDL_WarpMouseInWindow(window_, wx, wy);
+  // The warp comes back as motion: drop it, the driver is already there.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_MOUSEMOTION);
+}
+
+void WindowHost::Poll(Device, MachineInput& machine) { PumpEvents(machine); }
+
+void WindowHost::Idle(MachineInput& machine) {
+  if (++idlePolls_ < kSleepAfterIdlePolls) return;
+  // Nothing is happening: sleep until the next input or the next clock tick, whichever comes
+  // first, so that a waiting program costs almost nothing.
+  const double tickMs = 65536.0 * 1000.0 / 1193180.0;
+  const double now = static_cast<double>(TicksSinceMidnight()) * tickMs;
+  const auto toNextTick = static_cast<int>(std::ceil(tickMs - std::fmod(now, tickMs)));
+  SDL_WaitEventTimeout(nullptr, std::clamp(toNextTick, 1, 60));
+  PumpEvents(machine);
+}
+
+uint32_t WindowHost::TicksSinceMidnight() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const double sinceMidnight =
+      local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+      static_cast<double>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000) /
+          1000.0;
+  return static_cast<uint32_t>(sinceMidnight * 1193180.0 / 65536.0);
+}
+
+void WindowHost::PumpEvents(MachineInput& machine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        WindowClosed(machine);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Draw();
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        HandleKey(event.key, machine);
+        break;
+      case SDL_TEXTINPUT:
+        HandleText(event.text.text, machine);
+        break;
+      case SDL_MOUSEMOTION: {
+        int x = 0, y = 0;
+        if (ScreenPoint(event.motion.x, event.motion.y, x, y)) machine.MouseMoveTo(x, y);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                        : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                  : 0;
+        if (bit == 0) break;
+        int x = 0, y = 0;
+        if (ScreenPoint(event.button.x, event.button.y, x, y)) machine.MouseMoveTo(x, y);
+        buttons_ = event.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
+        machine.MouseButtons(buttons_);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void WindowHost::SyncLocks(MachineInput& machine) {
+  // The lock lights belong to the host keyboard: follow them.
+  const SDL_Keymod mod = SDL_GetModState();
+  uint8_t flags = machine.ShiftFlags();
+  flags = static_cast<uint8_t>((flags & ~(platform::kNumLockFlag | platform::kCapsLockFlag)) |
+                               ((mod & KMOD_NUM) ? platform::kNumLockFlag : 0) |
+                               ((mod & KMOD_CAPS) ? platform::kCapsLockFlag : 0));
+  machine.SetShiftFlags(flags);
+}
+
+void WindowHost::HandleKey(const SDL_KeyboardEvent& key, MachineInput& machine) {
+  const ScanEntry* entry = FindScan(key.keysym.scancode);
+  if (entry == nullptr) return;
+  if (key.type == SDL_KEYUP) {
+    if (entry->scan == 0x45 || entry->scan == 0x3A) {
+      SyncLocks(machine);
+    } else {
+      machine.KeyUp(entry->scan, entry->extended);
+    }
+    return;
+  }
+  if (entry->scan == 0x45 || entry->scan == 0x3A) return;  // taken from the host at key up
+  SyncLocks(machine);
+  const uint8_t flags = machine.ShiftFlags();
+  const bool commandHeld = (flags & (platform::kCtrlFlag | platform::kAltFlag)) != 0;
+  // A key that types a character waits for the character from the host's layout.
+  const platform::KeyStroke stroke =
+      platform::TranslateKey(platform::PcKey{entry->scan, entry->extended}, flags);
+  if (!commandHeld && !IsModifierScan(entry->scan) && stroke.valid && stroke.ascii >= 32 &&
+      stroke.ascii != 127) {
+    deferredScan_ = entry->scan;
+    return;
+  }
+  machine.KeyDown(entry->scan, entry->extended);
+}
+
+void WindowHost::HandleText(const char* text, MachineInput& machine) {
+  for (size_t pos = 0; text[pos] != '\0';) {
+    const int code = platform::CodePage437Code(NextCharacter(text, pos));
+    if (code <= 0) continue;
+    uint8_t scan = deferredScan_;
+    platform::PcKey key;
+    bool shifted = false;
+    if (scan == 0 && code < 128 && platform::KeyForCharacter(static_cast<char>(code), key, shifted)) {
+      scan = key.scan;
+    }
+    machine.PushKey(static_cast<uint8_t>(code), scan);
+  }
+  deferredScan_ = 0;
+}
+
+void WindowHost::WindowClosed(MachineInput& machine) {
+  const uint32_t now = NowMilliseconds();
+  if (closedOnce_ && now - lastClose_ <= kSecondCloseMilliseconds) {
+    Finish(0);
+    std::exit(0);
+  }
+  closedOnce_ = true;
+  lastClose_ = now;
+  // The program's own exit key: it asks before anything is lost.
+  machine.KeyDown(kF10Scan, false);
+  machine.KeyUp(kF10Scan, false);
+}
+
+void WindowHost::Play(const std::vector<Tone>& tones, bool background, const std::string& text) {
+  if (!options_.soundLog.empty()) {
+    std::ofstream log(options_.soundLog, std::ios::app);
+    log << text << '\n';
+  }
+  double totalMs = 0;
+  std::vector<int16_t> samples;
+  for (const Tone& tone : tones) {
+    const auto count = static_cast<size_t>(tone.milliseconds * kAudioRate / 1000.0);
+    totalMs += tone.milliseconds;
+    const double period = tone.frequency > 0 ? kAudioRate / tone.frequency : 0;
+    for (size_t i = 0; i < count; ++i) {
+      int16_t value = 0;
+      if (period > 0) value = std::fmod(static_cast<double>(i), period) < period / 2 ? 6000 : -6000;
+      samples.push_back(value);
+    }
+  }
+  if (audio_ != 0 && !samples.empty()) {
+    SDL_QueueAudio(audio_, samples.data(), static_cast<uint32_t>(samples.size() * 2));
+  }
+  if (background) return;
+  // The foreground waits for the tune, keeping the window alive.
+  const uint32_t until = NowMilliseconds() + static_cast<uint32_t>(totalMs);
+  while (static_cast<int32_t>(until - NowMilliseconds()) > 0) {
+    SDL_WaitEventTimeout(nullptr, 10);
+    SDL_PumpEvents();
+  }
+}
+
+int WindowHost::Run(const std::string& dir) {
+  std::string program = platform::Config.shellCommand;
+  if (program.empty()) {
+    const char* shell = std::getenv("SHELL");
+    program = shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
+  }
+  // The interpreter runs in the terminal the program was started from.
+  if (!isatty(STDIN_FILENO)) return -1;
+  SDL_HideWindow(window_);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = -1;
+  if (child > 0) waitpid(child, &status, 0);
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  if (child < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> OpenWindowHost(const WindowOptions& options, std::string& error) {
+  auto host = std::make_unique<WindowHost>();
+  if (!host->Open(options, error)) return nullptr;
+  return host;
+}
+
+}  // namespace host

@@ -1,0 +1,18 @@
+// Screen pictures as PNG files: screenshots of the hosts and the expected images of the tests.
+// Files are 8-bit RGB without a time stamp, so equal frames give equal files.
+#pragma once
+
+#include <string>
+
+#include "platform/host/host.h"
+
+namespace platform {
+
+// False when the frame is empty or inconsistent, or the file cannot be written.
+bool WritePng(const std::string& path, const host::Frame& frame);
+
+// Reads any PNG into a frame (transparency composed onto black). False, frame unchanged, when
+// the file is missing or not a PNG.
+bool ReadPng(const std::string& path, host::Frame& frame);
+
+}  // namespace platform

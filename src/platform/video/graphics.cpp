@@ -1,0 +1,533 @@
+// The graphics library works directly on the byte-per-pixel pages of the video memory. Planar
+// images are converted to and from those bytes eight pixels at a time. Flood fills run over
+// horizontal runs with an explicit stack and a mark per pixel, so that what was painted never
+// decides what belongs to the region.
+#include "platform/video/graphics.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
+#include "platform/video/video_state.h"
+
+namespace platform {
+
+GraphicsState Graphics;
+
+namespace {
+
+// Lines whose ends lie far off the screen still need exact arithmetic at their first visible
+// step: 2 x step x length can exceed 64 bits for 32-bit coordinates.
+__extension__ typedef __int128 WideInt;
+
+bool OnScreen() {
+  if (Graphics.screenMode == 0 || !Video.info.graphics) return false;
+  if (Video.info.mode != Graphics.screenMode) return false;
+  if (Video.drawingPage < 0 || Video.drawingPage >= Video.info.pages) return false;
+  return Video.pixels[Video.drawingPage].size() ==
+         static_cast<size_t>(Graphics.width) * static_cast<size_t>(Graphics.height);
+}
+
+bool ViewEmpty() {
+  return Graphics.viewLeft > Graphics.viewRight || Graphics.viewTop > Graphics.viewBottom;
+}
+
+bool CanDraw() { return OnScreen() && !ViewEmpty(); }
+
+bool InView(int64_t x, int64_t y) {
+  return x >= Graphics.viewLeft && x <= Graphics.viewRight && y >= Graphics.viewTop &&
+         y <= Graphics.viewBottom;
+}
+
+uint8_t* Pixels() { return Video.pixels[Video.drawingPage].data(); }
+
+uint8_t Masked(int colour) { return static_cast<uint8_t>(colour & (Graphics.colours - 1)); }
+
+size_t At(int64_t x, int64_t y) {
+  return static_cast<size_t>(y) * static_cast<size_t>(Graphics.width) + static_cast<size_t>(x);
+}
+
+// Only a drawing on the page being shown changes what can be seen.
+void NoteDrawn() {
+  if (Video.drawingPage == Video.displayPage) TouchVideo();
+}
+
+bool StyleBit(uint16_t style, int64_t step) { return ((style >> (15 - (step & 15))) & 1) != 0; }
+
+// Draws count pixels from (x, y) in unit steps (dx, dy), the style running on from index.
+void StyledRun(int64_t x, int64_t y, int dx, int dy, int64_t count, int64_t index, uint8_t colour,
+               uint16_t style) {
+  if (count <= 0) return;
+  // The steps whose moving coordinate lies in the viewport; the other coordinate is fixed.
+  int64_t first = 0;
+  int64_t last = count - 1;
+  const int64_t start = dx != 0 ? x : y;
+  const int step = dx != 0 ? dx : dy;
+  const int64_t low = dx != 0 ? Graphics.viewLeft : Graphics.viewTop;
+  const int64_t high = dx != 0 ? Graphics.viewRight : Graphics.viewBottom;
+  const int64_t fixed = dx != 0 ? y : x;
+  const int64_t fixedLow = dx != 0 ? Graphics.viewTop : Graphics.viewLeft;
+  const int64_t fixedHigh = dx != 0 ? Graphics.viewBottom : Graphics.viewRight;
+  if (fixed < fixedLow || fixed > fixedHigh) return;
+  if (step > 0) {
+    first = std::max(first, low - start);
+    last = std::min(last, high - start);
+  } else {
+    first = std::max(first, start - high);
+    last = std::min(last, start - low);
+  }
+  uint8_t* pixels = Pixels();
+  for (int64_t k = first; k <= last; ++k) {
+    if (StyleBit(style, index + k)) pixels[At(x + k * dx, y + k * dy)] = colour;
+  }
+}
+
+// Each byte value spread to eight bytes of 0 or 1, its leftmost pixel (bit 7) in the first byte
+// in memory.
+constexpr std::array<uint64_t, 256> MakeSpreadTable() {
+  std::array<uint64_t, 256> table{};
+  for (int value = 0; value < 256; ++value) {
+    uint64_t spread = 0;
+    for (int j = 0; j < 8; ++j) {
+      if ((value >> (7 - j)) & 1) spread |= uint64_t{1} << (8 * j);
+    }
+    table[value] = spread;
+  }
+  return table;
+}
+constexpr std::array<uint64_t, 256> kSpread = MakeSpreadTable();
+
+// The opposite: bit p of eight colour bytes gathered into one plane byte, the first byte in
+// memory as bit 7. The multiplier moves byte j's low bit to bit 63 - j without carries.
+uint8_t GatherPlane(uint64_t eightColours, int plane) {
+  const uint64_t bits = (eightColours >> plane) & 0x0101010101010101ULL;
+  return static_cast<uint8_t>((bits * 0x8040201008040201ULL) >> 56);
+}
+
+// Fills the region of the seed; the row pattern for row y is Graphics.tileRows at
+// (y mod patternRows) x width. The caller has checked CanDraw.
+void FillRegion(int x, int y, int border, int patternRows) {
+  if (!InView(x, y)) return;
+  uint8_t* pixels = Pixels();
+  const uint8_t borderColour = Masked(border);
+  if (pixels[At(x, y)] == borderColour) return;
+  const size_t width = static_cast<size_t>(Graphics.width);
+  std::vector<uint8_t>& marks = Graphics.fillMarks;
+  if (marks.size() != width * static_cast<size_t>(Graphics.height)) {
+    marks.assign(width * static_cast<size_t>(Graphics.height), 0);
+  }
+  std::vector<FillSpan>& spans = Graphics.fillSpans;
+  spans.clear();
+  const uint8_t* pattern = Graphics.tileRows.data();
+  const int left = Graphics.viewLeft;
+  const int right = Graphics.viewRight;
+  const int top = Graphics.viewTop;
+  const int bottom = Graphics.viewBottom;
+  int touchedLeft = x, touchedRight = x, touchedTop = y, touchedBottom = y;
+
+  // Paints the open run of row `row` through column `from`; gives its ends.
+  auto paintRun = [&](int row, int from, int& runLeft, int& runRight) {
+    const size_t base = static_cast<size_t>(row) * width;
+    const uint8_t* pixelRow = pixels + base;
+    const uint8_t* markRow = marks.data() + base;
+    runLeft = from;
+    while (runLeft > left && pixelRow[runLeft - 1] != borderColour && markRow[runLeft - 1] == 0) {
+      --runLeft;
+    }
+    runRight = from;
+    while (runRight < right && pixelRow[runRight + 1] != borderColour &&
+           markRow[runRight + 1] == 0) {
+      ++runRight;
+    }
+    const size_t length = static_cast<size_t>(runRight - runLeft + 1);
+    const size_t patternBase = static_cast<size_t>(row % patternRows) * width;
+    std::memcpy(pixels + base + runLeft, pattern + patternBase + runLeft, length);
+    std::memset(marks.data() + base + runLeft, 1, length);
+    touchedLeft = std::min(touchedLeft, runLeft);
+    touchedRight = std::max(touchedRight, runRight);
+    touchedTop = std::min(touchedTop, row);
+    touchedBottom = std::max(touchedBottom, row);
+  };
+  auto push = [&](int runLeft, int runRight, int row, int direction) {
+    if (row >= top && row <= bottom && runLeft <= runRight) {
+      spans.push_back(FillSpan{runLeft, runRight, row, direction});
+    }
+  };
+
+  int runLeft = 0;
+  int runRight = 0;
+  paintRun(y, x, runLeft, runRight);
+  push(runLeft, runRight, y - 1, -1);
+  push(runLeft, runRight, y + 1, 1);
+  while (!spans.empty()) {
+    const FillSpan span = spans.back();
+    spans.pop_back();
+    const size_t base = static_cast<size_t>(span.y) * width;
+    int column = span.left;
+    while (column <= span.right) {
+      if (pixels[base + column] == borderColour || marks[base + column] != 0) {
+        ++column;
+        continue;
+      }
+      paintRun(span.y, column, runLeft, runRight);
+      push(runLeft, runRight, span.y + span.direction, span.direction);
+      // Back towards the row the span came from, only where this run reaches past it: below
+      // the span that row is painted already, and its pixels just beside the span are closed.
+      const int back = span.y - span.direction;
+      if (runLeft < span.left - 1) push(runLeft, span.left - 2, back, -span.direction);
+      if (runRight > span.right + 1) push(span.right + 2, runRight, back, -span.direction);
+      column = runRight + 2;
+    }
+  }
+  // Leave every mark 0 for the next fill.
+  for (int row = touchedTop; row <= touchedBottom; ++row) {
+    std::memset(marks.data() + static_cast<size_t>(row) * width + touchedLeft, 0,
+                static_cast<size_t>(touchedRight - touchedLeft + 1));
+  }
+  NoteDrawn();
+}
+
+}  // namespace
+
+// Images.
+
+PlanarImage PlanarImage::Blank(int width, int height, int planes) {
+  PlanarImage image;
+  if (width < 1 || height < 1 || planes < 1 || width > 32767 || height > 32767) return image;
+  image.width = static_cast<int16_t>(width);
+  image.height = static_cast<int16_t>(height);
+  image.planes = planes;
+  image.bytes.assign(static_cast<size_t>(ImageBytes(width, height, planes)), 0);
+  return image;
+}
+
+bool PlanarImage::Whole() const {
+  if (width < 1 || height < 1 || planes < 1) return false;
+  return bytes.size() >= static_cast<size_t>(ImageBytes(width, height, planes));
+}
+
+uint8_t* PlanarImage::PlaneRow(int y, int plane) {
+  return bytes.data() +
+         (static_cast<size_t>(y) * static_cast<size_t>(planes) + static_cast<size_t>(plane)) *
+             static_cast<size_t>(BytesPerPlaneRow());
+}
+
+const uint8_t* PlanarImage::PlaneRow(int y, int plane) const {
+  return bytes.data() +
+         (static_cast<size_t>(y) * static_cast<size_t>(planes) + static_cast<size_t>(plane)) *
+             static_cast<size_t>(BytesPerPlaneRow());
+}
+
+uint16_t PlanarImage::Word(int y, int plane, int k) const {
+  const uint8_t* row = PlaneRow(y, plane);
+  return static_cast<uint16_t>(row[2 * k] | (row[2 * k + 1] << 8));
+}
+
+void PlanarImage::SetWord(int y, int plane, int k, uint16_t word) {
+  uint8_t* row = PlaneRow(y, plane);
+  row[2 * k] = static_cast<uint8_t>(word & 0xFF);
+  row[2 * k + 1] = static_cast<uint8_t>(word >> 8);
+}
+
+int PlanarImage::PixelColour(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height || !Whole()) return -1;
+  int colour = 0;
+  for (int p = 0; p < std::min(planes, 30); ++p) {
+    if ((PlaneRow(y, p)[x >> 3] >> (7 - (x & 7))) & 1) colour |= 1 << p;
+  }
+  return colour;
+}
+
+void PlanarImage::SetPixelColour(int x, int y, int colour) {
+  if (x < 0 || y < 0 || x >= width || y >= height || !Whole()) return;
+  const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
+  for (int p = 0; p < planes; ++p) {
+    uint8_t& byte = PlaneRow(y, p)[x >> 3];
+    if (p < 30 && ((colour >> p) & 1)) {
+      byte = static_cast<uint8_t>(byte | bit);
+    } else {
+      byte = static_cast<uint8_t>(byte & ~bit);
+    }
+  }
+}
+
+int32_t ImageBytes(int width, int height, int planes) {
+  if (width < 1 || height < 1 || planes < 1) return 0;
+  const int64_t bytes = static_cast<int64_t>(height) * planes * 2 * ((int64_t{width} + 15) / 16);
+  return static_cast<int32_t>(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
+}
+
+// Screen and pages.
+
+void ResetGraphics() { Graphics = GraphicsState{}; }
+
+bool SetGraphicsScreen(int16_t biosMode) {
+  const ModeInfo* mode = FindMode(biosMode);
+  if (mode == nullptr || !mode->graphics) return false;
+  if (!Video.info.graphics || Video.info.mode != biosMode) return false;
+  Graphics.screenMode = biosMode;
+  Graphics.width = mode->width;
+  Graphics.height = mode->height;
+  Graphics.colours = mode->colours;
+  Graphics.planes = mode->planes;
+  Graphics.fillMarks.clear();
+  ResetViewport();
+  Video.drawingPage = 0;
+  return true;
+}
+
+void SelectGraphicsPages(int drawingPage, int displayPage) {
+  if (Graphics.screenMode == 0 || Video.info.mode != Graphics.screenMode) return;
+  const int pages = Video.info.pages;
+  if (drawingPage >= 0 && drawingPage < pages) Video.drawingPage = drawingPage;
+  if (displayPage >= 0 && displayPage < pages && displayPage != Video.displayPage) {
+    Video.displayPage = displayPage;
+    TouchVideo();
+  }
+}
+
+void SetViewport(int x1, int y1, int x2, int y2) {
+  const int left = std::max(std::min(x1, x2), 0);
+  const int right = std::min(std::max(x1, x2), Graphics.width - 1);
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), Graphics.height - 1);
+  if (left > right || top > bottom) {
+    Graphics.viewLeft = 0;
+    Graphics.viewRight = -1;
+    Graphics.viewTop = 0;
+    Graphics.viewBottom = -1;
+    return;
+  }
+  Graphics.viewLeft = left;
+  Graphics.viewRight = right;
+  Graphics.viewTop = top;
+  Graphics.viewBottom = bottom;
+}
+
+void ResetViewport() { SetViewport(0, 0, Graphics.width - 1, Graphics.height - 1); }
+
+// Pixels, lines and boxes.
+
+void PutPixel(int x, int y, int colour) {
+  if (!CanDraw() || !InView(x, y)) return;
+  Pixels()[At(x, y)] = Masked(colour);
+  NoteDrawn();
+}
+
+int GetPixel(int x, int y) {
+  if (!OnScreen() || x < 0 || y < 0 || x >= Graphics.width || y >= Graphics.height) return -1;
+  return Pixels()[At(x, y)];
+}
+
+void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  if (!CanDraw()) return;
+  const uint8_t drawn = Masked(colour);
+  const int64_t dx = int64_t{x2} - x1;
+  const int64_t dy = int64_t{y2} - y1;
+  const bool xMain = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const int64_t mainDelta = xMain ? dx : dy;
+  const int64_t crossDelta = xMain ? dy : dx;
+  const int64_t length = mainDelta < 0 ? -mainDelta : mainDelta;
+  const int64_t across = crossDelta < 0 ? -crossDelta : crossDelta;
+  const int mainStep = mainDelta < 0 ? -1 : 1;
+  const int crossStep = crossDelta < 0 ? -1 : 1;
+  const int64_t mainStart = xMain ? x1 : y1;
+  const int64_t crossStart = xMain ? y1 : x1;
+  const int64_t mainLow = xMain ? Graphics.viewLeft : Graphics.viewTop;
+  const int64_t mainHigh = xMain ? Graphics.viewRight : Graphics.viewBottom;
+  const int64_t crossLow = xMain ? Graphics.viewTop : Graphics.viewLeft;
+  const int64_t crossHigh = xMain ? Graphics.viewBottom : Graphics.viewRight;
+
+  // Only steps whose main coordinate lies in the viewport can show.
+  int64_t first = mainStep > 0 ? mainLow - mainStart : mainStart - mainHigh;
+  int64_t last = mainStep > 0 ? mainHigh - mainStart : mainStart - mainLow;
+  first = std::max<int64_t>(first, 0);
+  last = std::min(last, length);
+  if (first > last) return;
+  if (length == 0) {
+    if (StyleBit(style, 0) && InView(x1, y1)) Pixels()[At(x1, y1)] = drawn;
+    NoteDrawn();
+    return;
+  }
+  // The cross offset of step i is floor((2 i across + length) / (2 length)); keep its remainder.
+  const int64_t twoLength = 2 * length;
+  const int64_t twoAcross = 2 * across;
+  const WideInt numerator = WideInt{2} * first * across + length;
+  int64_t offset = static_cast<int64_t>(numerator / twoLength);
+  int64_t remainder = static_cast<int64_t>(numerator % twoLength);
+  uint8_t* pixels = Pixels();
+  int64_t mainAt = mainStart + mainStep * first;
+  for (int64_t i = first; i <= last; ++i) {
+    if (StyleBit(style, i)) {
+      const int64_t crossAt = crossStart + crossStep * offset;
+      if (crossAt >= crossLow && crossAt <= crossHigh) {
+        pixels[xMain ? At(mainAt, crossAt) : At(crossAt, mainAt)] = drawn;
+      }
+    }
+    mainAt += mainStep;
+    remainder += twoAcross;
+    if (remainder >= twoLength) {
+      remainder -= twoLength;
+      ++offset;
+    }
+  }
+  NoteDrawn();
+}
+
+void DrawBox(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  if (!CanDraw()) return;
+  const int64_t left = std::min(x1, x2);
+  const int64_t right = std::max(x1, x2);
+  const int64_t top = std::min(y1, y2);
+  const int64_t bottom = std::max(y1, y2);
+  if (left == right || top == bottom) {
+    DrawLine(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+             static_cast<int>(bottom), colour, style);
+    return;
+  }
+  const uint8_t drawn = Masked(colour);
+  const int64_t across = right - left;
+  const int64_t down = bottom - top;
+  StyledRun(left, top, 1, 0, across + 1, 0, drawn, style);
+  StyledRun(right, top + 1, 0, 1, down, across + 1, drawn, style);
+  StyledRun(right - 1, bottom, -1, 0, across, across + 1 + down, drawn, style);
+  StyledRun(left, bottom - 1, 0, -1, down - 1, 2 * across + 1 + down, drawn, style);
+  NoteDrawn();
+}
+
+void FillBox(int x1, int y1, int x2, int y2, int colour) {
+  if (!CanDraw()) return;
+  const int left = std::max(std::min(x1, x2), Graphics.viewLeft);
+  const int right = std::min(std::max(x1, x2), Graphics.viewRight);
+  const int top = std::max(std::min(y1, y2), Graphics.viewTop);
+  const int bottom = std::min(std::max(y1, y2), Graphics.viewBottom);
+  if (left > right || top > bottom) return;
+  uint8_t* pixels = Pixels();
+  for (int y = top; y <= bottom; ++y) {
+    std::memset(pixels + At(left, y), Masked(colour), static_cast<size_t>(right - left + 1));
+  }
+  NoteDrawn();
+}
+
+// Flood fills.
+
+void FloodFill(int x, int y, int colour, int border) {
+  if (!CanDraw()) return;
+  Graphics.tileRows.assign(static_cast<size_t>(Graphics.width), Masked(colour));
+  FillRegion(x, y, border, 1);
+}
+
+void FloodFillTile(int x, int y, const std::vector<uint8_t>& tile, int border) {
+  if (!CanDraw()) return;
+  const int planes = Graphics.planes;
+  const int rows = static_cast<int>(tile.size() / static_cast<size_t>(planes));
+  if (rows == 0) return;
+  // Rows beyond the screen's height are never reached.
+  const int expanded = std::min(rows, Graphics.height);
+  const size_t width = static_cast<size_t>(Graphics.width);
+  Graphics.tileRows.resize(static_cast<size_t>(expanded) * width);
+  for (int row = 0; row < expanded; ++row) {
+    std::array<uint8_t, 8> colours{};
+    for (int j = 0; j < 8; ++j) {
+      int colour = 0;
+      for (int p = 0; p < planes; ++p) {
+        if ((tile[static_cast<size_t>(row * planes + p)] >> (7 - j)) & 1) colour |= 1 << p;
+      }
+      colours[j] = Masked(colour);
+    }
+    uint8_t* line = Graphics.tileRows.data() + static_cast<size_t>(row) * width;
+    for (size_t column = 0; column < width; ++column) line[column] = colours[column & 7];
+  }
+  FillRegion(x, y, border, rows);
+}
+
+// Images on the screen.
+
+void GetImage(int x1, int y1, int x2, int y2, PlanarImage& image) {
+  if (!OnScreen()) {
+    image = PlanarImage{};
+    return;
+  }
+  const int64_t left = std::min(x1, x2);
+  const int64_t top = std::min(y1, y2);
+  const int64_t width = int64_t{std::max(x1, x2)} - left + 1;
+  const int64_t height = int64_t{std::max(y1, y2)} - top + 1;
+  if (width > 32767 || height > 32767) {
+    image = PlanarImage{};
+    return;
+  }
+  image = PlanarImage::Blank(static_cast<int>(width), static_cast<int>(height), Graphics.planes);
+  const uint8_t* pixels = Pixels();
+  const int planes = Graphics.planes;
+  const int groups = (static_cast<int>(width) + 7) / 8;
+  for (int row = 0; row < height; ++row) {
+    const int64_t y = top + row;
+    if (y < 0 || y >= Graphics.height) continue;
+    const uint8_t* screenRow = pixels + At(0, y);
+    for (int group = 0; group < groups; ++group) {
+      // Eight colours of the screen, 0 off the screen and beyond the image's right edge.
+      std::array<uint8_t, 8> colours{};
+      const int64_t x = left + 8 * group;
+      const int count = std::min(8, static_cast<int>(width) - 8 * group);
+      if (x >= 0 && x + count <= Graphics.width) {
+        std::memcpy(colours.data(), screenRow + x, static_cast<size_t>(count));
+      } else {
+        for (int j = 0; j < count; ++j) {
+          if (x + j >= 0 && x + j < Graphics.width) colours[j] = screenRow[x + j];
+        }
+      }
+      uint64_t eight = 0;
+      std::memcpy(&eight, colours.data(), 8);
+      if (eight == 0) continue;
+      for (int p = 0; p < planes; ++p) image.PlaneRow(row, p)[group] = GatherPlane(eight, p);
+    }
+  }
+}
+
+void PutImage(int x, int y, const PlanarImage& image, PutAction action) {
+  if (!CanDraw() || !image.Whole()) return;
+  const int64_t left = std::max<int64_t>(x, Graphics.viewLeft);
+  const int64_t right = std::min<int64_t>(int64_t{x} + image.width - 1, Graphics.viewRight);
+  const int64_t top = std::max<int64_t>(y, Graphics.viewTop);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + image.height - 1, Graphics.viewBottom);
+  if (left > right || top > bottom) return;
+  const int planes = std::min(image.planes, Graphics.planes);
+  const uint8_t mask = Masked(-1);
+  const int firstGroup = static_cast<int>((left - x) / 8);
+  const int lastGroup = static_cast<int>((right - x) / 8);
+  std::vector<uint8_t>& line = Graphics.imageRow;
+  line.resize(static_cast<size_t>(image.BytesPerPlaneRow()) * 8);
+  uint8_t* pixels = Pixels();
+  for (int64_t screenY = top; screenY <= bottom; ++screenY) {
+    const int row = static_cast<int>(screenY - y);
+    for (int group = firstGroup; group <= lastGroup; ++group) {
+      uint64_t eight = 0;
+      for (int p = 0; p < planes; ++p) eight |= kSpread[image.PlaneRow(row, p)[group]] << p;
+      std::memcpy(line.data() + 8 * group, &eight, 8);
+    }
+    const uint8_t* source = line.data() + (left - x);
+    uint8_t* target = pixels + At(left, screenY);
+    const int64_t count = right - left + 1;
+    switch (action) {
+      case PutAction::Replace:
+        std::memcpy(target, source, static_cast<size_t>(count));
+        break;
+      case PutAction::ExclusiveOr:
+        for (int64_t k = 0; k < count; ++k) target[k] = static_cast<uint8_t>(target[k] ^ source[k]);
+        break;
+      case PutAction::Complement:
+        for (int64_t k = 0; k < count; ++k) target[k] = static_cast<uint8_t>(~source[k] & mask);
+        break;
+      case PutAction::And:
+        for (int64_t k = 0; k < count; ++k) target[k] = static_cast<uint8_t>(target[k] & source[k]);
+        break;
+      case PutAction::Or:
+        for (int64_t k = 0; k < count; ++k) target[k] = static_cast<uint8_t>(target[k] | source[k]);
+        break;
+    }
+  }
+  NoteDrawn();
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// The text tables: every text the user sees is looked up here by table and number. The
+// installation's text files fill them at start-up.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace resources {
+
+struct TextTables {
+  std::array<std::string, 243> DialogueText;  // numbers 1..242
+  std::array<std::string, 65> ErrorText;      // numbers 1..64
+  std::array<std::string, 141> SetupText;     // numbers 1..140
+};
+
+extern TextTables Texts;
+
+// Empties all three tables.
+void ResetTextTables();
+
+// The text of a number, empty outside the table.
+const std::string& DialogueText(int number);
+const std::string& ErrorText(int number);
+const std::string& SetupText(int number);
+
+}  // namespace resources

@@ -1,0 +1,80 @@
+#include "toolkit/messages.h"
+
+#include "base/basic_numbers.h"
+#include "frame/program_state.h"
+#include "platform/devices/clock.h"
+#include "platform/devices/keyboard.h"
+#include "platform/devices/tunes.h"
+#include "platform/video/video_services.h"
+#include "resources/text_tables.h"
+#include "toolkit/screen.h"
+
+namespace toolkit {
+
+namespace {
+
+using frame::Config;
+
+constexpr int16_t kEscapeScan = 1;
+
+int16_t CentredColumn(const std::string& text) {
+  return base::Cint(28 - base::Fix(static_cast<double>(text.size()) / 2));
+}
+
+}  // namespace
+
+// The box of a message: drawn in the cells 13..43 x 11..14 whatever the screen. In text mode
+// (during start-up and at the end) it waits for a key with a character; ignoring the function
+// keys keeps a stray command key from skipping a message no one has read.
+void MessageBox(const std::string& extra, int16_t n) {
+  platform::SetColours(Config.MessageColour, Config.BackColour);
+  ClearCells(13, 11, 43, 14);
+  DrawFrame(13, 11, 43, 14);
+  SoundError();
+  if (resources::ErrorText(n).empty()) n = 64;
+  platform::SetColours(Config.MaxColour, Config.BackColour);
+  const std::string& text = resources::ErrorText(n);
+  platform::WriteText(12, CentredColumn(text), text);
+  if (!extra.empty()) platform::WriteText(13, CentredColumn(extra), extra);
+  platform::SetColours(Config.CurrentColour, Config.BackColour);
+  frame::Run.AreaCursorShape = 8;
+  frame::Run.PointerX = static_cast<int16_t>(58 * Config.CellWidth);
+  frame::Run.PointerY = static_cast<int16_t>(14 * Config.CellHeight);
+  platform::FlushKeyboard();
+  for (;;) {
+    int16_t character = 0;
+    int16_t scan = 0;
+    int16_t shift = 0;
+    platform::KeyPoll(character, scan, shift);
+    if (character != 0) return;
+  }
+}
+
+void SoundDone() { platform::PlayTune("T255L20N65"); }
+void SoundError() { platform::PlayTune("T64L24N16"); }
+void SoundAttention() { platform::PlayTune("T255L64A-B-C+D+EF+G"); }
+
+void WaitTicks(int16_t& count) {
+  int16_t hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+  platform::TimeOfDay(hours, minutes, seconds, hundredths);
+  int32_t previous = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
+  for (;;) {
+    int16_t character = 0;
+    int16_t scan = 0;
+    int16_t shift = 0;
+    platform::KeyPoll(character, scan, shift);
+    if (scan == kEscapeScan) {
+      count = -1;
+      return;
+    }
+    platform::TimeOfDay(hours, minutes, seconds, hundredths);
+    const int32_t now = ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
+    if (now != previous) {
+      --count;
+      previous = now;
+    }
+    if (count <= 0) return;
+  }
+}
+
+}  // namespace toolkit

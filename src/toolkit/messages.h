@@ -1,0 +1,20 @@
+// Messages and sounds: the numbered error message box, the three sounds and the timed pause.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace toolkit {
+
+// Shows error text n (error text 64 when that text is empty) with the extra line under it, and
+// waits for the user.
+void MessageBox(const std::string& extra, int16_t n);
+
+void SoundDone();
+void SoundError();
+void SoundAttention();
+
+// Waits for count changes of the time of day; Esc ends the wait early with count = -1.
+void WaitTicks(int16_t& count);
+
+}  // namespace toolkit

@@ -1,0 +1,151 @@
+// The headless host end to end: the screen harness driven by event scripts, its screenshots
+// compared with the expected images.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/image/png_file.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class HarnessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("harness_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "c");
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void WriteScript(const std::string& text) const { std::ofstream(Path("events.txt")) << text; }
+  int Harness(const std::string& mode) const {
+    return RunProgram({SCREEN_HARNESS, "--headless", "--events", Path("events.txt"),
+                       "--screenshot", Path("final.png"), "--sound-log", Path("sound.log"),
+                       "--drive", "C=" + Path("c"), mode});
+  }
+
+  fs::path dir_;
+};
+
+// Compares a screenshot with its expected image; writes the actual one beside it on a
+// difference, or makes it the expected one when asked to.
+void ExpectImage(const std::string& actualPath, const std::string& expectedName) {
+  const std::string expectedPath = std::string(EXPECTED_DIR) + "/" + expectedName;
+  host::Frame actual;
+  ASSERT_TRUE(platform::ReadPng(actualPath, actual)) << actualPath;
+  const char* update = std::getenv("TRACELIN_UPDATE_EXPECTED");
+  if (update != nullptr && std::string(update) == "1") {
+    fs::copy_file(actualPath, expectedPath, fs::copy_options::overwrite_existing);
+    return;
+  }
+  host::Frame expected;
+  ASSERT_TRUE(platform::ReadPng(expectedPath, expected)) << "no expected image " << expectedPath;
+  const bool same = actual.width == expected.width && actual.height == expected.height &&
+                    actual.pixels == expected.pixels;
+  if (!same) {
+    const std::string beside = expectedPath.substr(0, expectedPath.size() - 4) + ".actual.png";
+    fs::copy_file(actualPath, beside, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << expectedName << " differs; the actual image is " << beside;
+  }
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+class HarnessModes : public HarnessTest, public ::testing::WithParamInterface<const char*> {};
+
+// Texts, frames, highlights, a saved and restored area, a key and a click in every graphics mode;
+// the script runs out while the program waits, which ends it with status 3 and the screenshot.
+TEST_P(HarnessModes, DrawsTheScreenAndReportsInput) {
+  const std::string mode = GetParam();
+  WriteScript("type x\nkey Shift+F1\nclick 300 150\nwait 5\n");
+  EXPECT_EQ(Harness(mode), 3);
+  ExpectImage(Path("final.png"), "harness_mode" + mode + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModes, HarnessModes, ::testing::Values("18", "17", "16", "14", "6"));
+
+TEST_F(HarnessTest, ShotsAreTakenWhenTheProgramWaits) {
+  WriteScript("shot " + Path("first.png") + "\nkey a\nshot " + Path("second.png") + "\n");
+  EXPECT_EQ(Harness("16"), 3);
+  host::Frame first, second;
+  ASSERT_TRUE(platform::ReadPng(Path("first.png"), first));
+  ASSERT_TRUE(platform::ReadPng(Path("second.png"), second));
+  EXPECT_EQ(first.height, 350);
+  EXPECT_NE(first.pixels, second.pixels);  // the second shows the key report
+}
+
+TEST_F(HarnessTest, EndProgramLeavesInTextModeWithStatusZero) {
+  WriteScript("key F2\nkey Esc\n");
+  EXPECT_EQ(Harness("18"), 0);
+  host::Frame final;
+  ASSERT_TRUE(platform::ReadPng(Path("final.png"), final));
+  EXPECT_EQ(final.width, 640);
+  EXPECT_EQ(final.height, 400);  // the text screen, cleared
+  EXPECT_EQ(ReadText(Path("sound.log")), "T255L20N65\n");
+}
+
+TEST_F(HarnessTest, AWindowCloseArrivesAsTheExitKeyAndASecondOneEndsAtOnce) {
+  WriteScript("quit\n");
+  EXPECT_EQ(Harness("14"), 0);  // the harness ends on F10
+}
+
+TEST_F(HarnessTest, AnEventTheProgramNeverTakesStopsTheRun) {
+  // The harness never reads the serial port.
+  WriteScript("tablet 100 100 1\n");
+  EXPECT_EQ(Harness("14"), 4);
+}
+
+TEST_F(HarnessTest, ABadScriptIsRefusedWithItsLine) {
+  WriteScript("key a\nfly 1 2\n");
+  EXPECT_EQ(Harness("14"), 2);
+}
+
+TEST_F(HarnessTest, AnOlderAdapterRefusesTheMode) {
+  WriteScript("shot " + Path("message.png") + "\nkey Enter\n");
+  const int status = RunProgram({SCREEN_HARNESS, "--headless", "--events", Path("events.txt"),
+                                 "--screenshot", Path("final.png"), "--adapter-limit", "ega",
+                                 "--drive", "C=" + Path("c"), "18"});
+  EXPECT_EQ(status, 0);  // the message in text mode, one key, back to DOS
+  ExpectImage(Path("message.png"), "harness_refused.png");
+}
+
+TEST(Programs, HelpListsTheHostOptions) {
+  const std::string out = (fs::path(::testing::TempDir()) / ("help_" + std::to_string(getpid()) + ".txt")).string();
+  const std::string command = std::string(TRACELIN_BIN) + " --help > " + out;
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string help = ReadText(out);
+  EXPECT_NE(help.find("Usage: tracelin"), std::string::npos);
+  EXPECT_NE(help.find("--events FILE"), std::string::npos);
+  EXPECT_NE(help.find("--drive X=DIR"), std::string::npos);
+}
+
+}  // namespace

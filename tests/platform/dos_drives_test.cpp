@@ -1,0 +1,191 @@
+#include "platform/dos/dos_drives.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dos_test_fixture.h"
+#include "platform/machine.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+using DosDrives = DosFixture;
+
+// Where a host path below a drive's real directory is; "" for the directory itself.
+fs::path Below(const fs::path& root, const char* host) {
+  return *host == '\0' ? root : root / host;
+}
+
+TEST_F(DosDrives, ResolvesDosPathsAgainstTheCurrentDirectory) {
+  const fs::path c = MapDrive('C');
+  PutFile(c / "Draw" / "plan.oby", "x");
+  fs::create_directories(c / "Draw" / "Parts");
+  Config.startDirectory = "draw";
+  ResetDrives();
+  ASSERT_EQ(Dos.currentDirectory[2], "DRAW");
+
+  struct Case {
+    const char* path;
+    int16_t status;
+    const char* dosPath;
+    bool exists;
+    bool directory;
+    const char* host;  // below the drive's directory
+  };
+  const Case cases[] = {
+      {"PLAN.OBY", 0, "DRAW\\PLAN.OBY", true, false, "Draw/plan.oby"},
+      {"plan.oby", 0, "DRAW\\PLAN.OBY", true, false, "Draw/plan.oby"},
+      {"C:PLAN.OBY", 0, "DRAW\\PLAN.OBY", true, false, "Draw/plan.oby"},
+      {"C:\\DRAW\\PLAN.OBY", 0, "DRAW\\PLAN.OBY", true, false, "Draw/plan.oby"},
+      {"c:/draw/parts/../plan.oby", 0, "DRAW\\PLAN.OBY", true, false, "Draw/plan.oby"},
+      {".\\PLAN.OBY", 0, "DRAW\\PLAN.OBY", true, false, "Draw/plan.oby"},
+      {"PARTS", 0, "DRAW\\PARTS", true, true, "Draw/Parts"},
+      {"..\\DRAW\\.\\PARTS\\", 0, "DRAW\\PARTS", true, true, "Draw/Parts"},
+      {"new.txt", 0, "DRAW\\NEW.TXT", false, false, "Draw/NEW.TXT"},
+      {"C:\\", 0, "", true, true, ""},
+      {"C:", 0, "DRAW", true, true, "Draw"},
+      {"", 0, "DRAW", true, true, "Draw"},
+      {"..", 0, "", true, true, ""},
+      {"NOSUCH\\X.TXT", kDosPathNotFound, "", false, false, ""},
+      {"PLAN.OBY\\X", kDosPathNotFound, "", false, false, ""},
+      {"ABCDEFGHI.TXT", kDosPathNotFound, "", false, false, ""},
+      {"A+B", kDosPathNotFound, "", false, false, ""},
+      {"Q:\\X", kDosInvalidDrive, "", false, false, ""},
+      {"1:\\X", kDosInvalidDrive, "", false, false, ""},
+  };
+  const fs::path root = fs::canonical(c);
+  for (const Case& k : cases) {
+    ResolvedPath resolved;
+    ASSERT_EQ(ResolvePath(k.path, resolved), k.status) << k.path;
+    if (k.status != kDosOk) continue;
+    EXPECT_EQ(resolved.drive, 2) << k.path;
+    EXPECT_EQ(DosPathOf(resolved), k.dosPath) << k.path;
+    EXPECT_EQ(resolved.exists, k.exists) << k.path;
+    EXPECT_EQ(resolved.directoryEntry, k.directory) << k.path;
+    EXPECT_EQ(fs::path(resolved.hostPath), Below(root, k.host)) << k.path;
+  }
+}
+
+TEST_F(DosDrives, PathsCannotLeaveTheDrive) {
+  const fs::path c = MapDrive('C');
+  const fs::path outside = base_ / "outside";
+  PutFile(outside / "SECRET.TXT", "secret");
+  PutFile(c / "ROOT.TXT", "root");
+  fs::create_directories(c / "SUB");
+  fs::create_directory_symlink(outside, c / "OUT");
+  fs::create_symlink(outside / "SECRET.TXT", c / "SUB" / "LEAK.TXT");
+  fs::create_symlink("../../outside/SECRET.TXT", c / "SUB" / "REL.TXT");
+  fs::create_symlink(outside / "NOTHING", c / "SUB" / "DANGLING");
+  fs::create_symlink("../ROOT.TXT", c / "SUB" / "INSIDE.TXT");
+  fs::create_directory_symlink("..", c / "SUB" / "UP");
+
+  struct Case {
+    const char* path;
+    int16_t status;
+    const char* host;  // below the drive's directory
+  };
+  const Case cases[] = {
+      {"C:\\..\\..\\ROOT.TXT", 0, "ROOT.TXT"},
+      {"C:\\SUB\\..\\..\\..\\..\\ROOT.TXT", 0, "ROOT.TXT"},
+      {"C:..\\..\\SUB", 0, "SUB"},
+      {"C:\\SUB\\INSIDE.TXT", 0, "ROOT.TXT"},
+      {"C:\\SUB\\UP\\ROOT.TXT", 0, "ROOT.TXT"},
+      {"C:\\SUB\\UP\\..\\..\\ROOT.TXT", 0, "ROOT.TXT"},
+      {"C:\\OUT", kDosAccessDenied, ""},
+      {"C:\\OUT\\SECRET.TXT", kDosAccessDenied, ""},
+      {"C:\\SUB\\LEAK.TXT", kDosAccessDenied, ""},
+      {"C:\\SUB\\REL.TXT", kDosAccessDenied, ""},
+      {"C:\\SUB\\DANGLING", kDosAccessDenied, ""},
+  };
+  const fs::path root = fs::canonical(c);
+  for (const Case& k : cases) {
+    ResolvedPath resolved;
+    ASSERT_EQ(ResolvePath(k.path, resolved), k.status) << k.path;
+    if (k.status == kDosOk) {
+      EXPECT_EQ(fs::path(resolved.hostPath), Below(root, k.host)) << k.path;
+    }
+  }
+}
+
+TEST_F(DosDrives, NamesMatchHostEntriesWhateverTheirCase) {
+  const fs::path c = MapDrive('C');
+  PutFile(c / "readme.txt", "1");
+  PutFile(c / "Notes.txt", "2");
+  PutFile(c / "NOTES.TXT", "3");
+  PutFile(c / "b.txt", "4");
+  PutFile(c / "B.txt", "5");
+  PutFile(c / "toolongname.txt", "6");
+  struct Case {
+    const char* path;
+    const char* hostName;  // empty: no such entry
+  };
+  const Case cases[] = {
+      {"C:\\README.TXT", "readme.txt"},
+      {"C:\\ReadMe.Txt", "readme.txt"},
+      {"C:\\notes.txt", "NOTES.TXT"},  // the first in byte order: the one in capitals
+      {"C:\\B.TXT", "B.txt"},
+      {"C:\\TOOLONGN.TXT", ""},  // host names that are not 8.3 names are out of reach
+  };
+  for (const Case& k : cases) {
+    ResolvedPath resolved;
+    ASSERT_EQ(ResolvePath(k.path, resolved), kDosOk) << k.path;
+    EXPECT_EQ(resolved.exists, *k.hostName != '\0') << k.path;
+    if (resolved.exists) {
+      EXPECT_EQ(fs::path(resolved.hostEntry).filename(), k.hostName) << k.path;
+    }
+  }
+}
+
+TEST_F(DosDrives, NewEntriesAreNamedInCapitals) {
+  const fs::path c = MapDrive('C');
+  ResolvedPath resolved;
+  ASSERT_EQ(ResolvePath("C:\\new.txt", resolved), kDosOk);
+  EXPECT_FALSE(resolved.exists);
+  EXPECT_EQ(resolved.name, "NEW.TXT");
+  EXPECT_EQ(fs::path(resolved.hostPath), fs::canonical(c) / "NEW.TXT");
+}
+
+TEST_F(DosDrives, DriveStatusTable) {
+  MapDrive('A');
+  MapDrive('B', Mapping(false, true));
+  Config.drives[3].hostDirectory = (base_ / "missing").string();
+  MapDrive('E', Mapping(true, false));
+  struct Case {
+    int drive;
+    int16_t status;
+  };
+  const Case cases[] = {{0, kDosOk},           {1, kDosNotReady}, {2, kDosInvalidDrive},
+                        {3, kDosNotReady},     {4, kDosOk},       {-1, kDosInvalidDrive},
+                        {26, kDosInvalidDrive}};
+  for (const Case& k : cases) {
+    EXPECT_EQ(DriveStatus(k.drive), k.status) << k.drive;
+  }
+  ResolvedPath resolved;
+  EXPECT_EQ(ResolvePath("B:\\X.TXT", resolved), kDosNotReady);
+  EXPECT_EQ(ResolvePath("d:x.txt", resolved), kDosNotReady);
+}
+
+TEST_F(DosDrives, StartDirectoryMustLeadToADirectory) {
+  const fs::path d = MapDrive('D');
+  fs::create_directories(d / "Work" / "Sub");
+  PutFile(d / "FILE.TXT", "x");
+  Config.startDrive = 3;
+  struct Case {
+    const char* start;
+    const char* current;
+  };
+  const Case cases[] = {
+      {"work\\sub", "WORK\\SUB"}, {"WORK/SUB/..", "WORK"}, {"FILE.TXT", ""}, {"NOSUCH", ""}};
+  for (const Case& k : cases) {
+    Config.startDirectory = k.start;
+    ResetDrives();
+    EXPECT_EQ(Dos.currentDrive, 3);
+    EXPECT_EQ(Dos.currentDirectory[3], k.current) << k.start;
+  }
+}
+
+}  // namespace
+}  // namespace platform

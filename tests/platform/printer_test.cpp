@@ -1,0 +1,195 @@
+#include "platform/devices/printer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::temp_directory_path() /
+                 ("printer_test_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+    Config.printers = {};
+    ResetPrinters();
+  }
+  void TearDown() override {
+    ResetPrinters();
+    Config.printers = {};
+    fs::remove_all(directory_);
+  }
+  // Sends text to the port and returns the status; remaining goes to remaining_.
+  int16_t Send(int16_t port, const std::string& text) {
+    int16_t status = -1;
+    PrinterSendBytes(port, text, status, remaining_);
+    return status;
+  }
+  static int16_t ReadStatus(int16_t port) {
+    int16_t status = -1;
+    PrinterReadStatus(port, status);
+    return status;
+  }
+  static std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  fs::path directory_;
+  int32_t remaining_ = -1;
+};
+
+TEST_F(PrinterTest, SimulatedPrinterKeepsEveryByte) {
+  Config.printers[1] = "sim";
+  const std::string first("\x1b@\x00\xff", 4);
+  EXPECT_EQ(0x90, Send(1, first));
+  EXPECT_EQ(0, remaining_);
+  EXPECT_EQ(0x90, Send(1, "line\r\n"));
+  const std::string& received = PrinterReceived(2);
+  ASSERT_EQ(10u, received.size());
+  EXPECT_EQ(first + "line\r\n", received);
+  EXPECT_TRUE(PrinterReceived(1).empty());
+}
+
+TEST_F(PrinterTest, HostFileIsCreatedOnFirstOutputAndAppended) {
+  const fs::path file = directory_ / "lpt1.prn";
+  Config.printers[0] = file.string();
+  EXPECT_EQ(0x90, ReadStatus(0));
+  int16_t status = 0;
+  PrinterInitialise(0, status);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(0x90, Send(0, std::string("ab\0c", 4)));
+  ResetPrinters();
+  EXPECT_EQ(0x90, Send(0, "de"));
+  ResetPrinters();
+  EXPECT_EQ(std::string("ab\0cde", 6), FileText(file));
+}
+
+TEST_F(PrinterTest, CommandReceivesTheBytesAndIsClosedAtReset) {
+  const fs::path file = directory_ / "piped";
+  Config.printers[2] = "|cat > '" + file.string() + "'";
+  const std::string text(70000, 'x');  // more than a pipe holds at once
+  EXPECT_EQ(0x90, Send(2, text));
+  EXPECT_EQ(0, remaining_);
+  ResetPrinters();
+  EXPECT_EQ(text, FileText(file));
+}
+
+TEST_F(PrinterTest, HostWriteFailureGivesIoError) {
+  Config.printers[0] = (directory_ / "missing" / "lpt1.prn").string();
+  EXPECT_EQ(kPrinterIoError, Send(0, "abc"));
+  EXPECT_EQ(3, remaining_);
+  Config.printers[1] = "|exit 0";
+  ResetPrinters();
+  // The command is gone before it reads anything: the pipe breaks without ending the process.
+  const std::string text(200000, 'x');
+  EXPECT_EQ(kPrinterIoError, Send(1, text));
+  EXPECT_GT(remaining_, 0);
+}
+
+TEST_F(PrinterTest, NoPortTimesOut) {
+  for (int16_t port : {int16_t{0}, int16_t{3}, int16_t{-1}}) {
+    EXPECT_EQ(kPrinterTimeOut, Send(port, "abc")) << port;
+    EXPECT_EQ(3, remaining_) << port;
+    EXPECT_EQ(kPrinterTimeOut, ReadStatus(port)) << port;
+    int16_t status = 0;
+    PrinterInitialise(port, status);
+    EXPECT_EQ(kPrinterTimeOut, status) << port;
+  }
+}
+
+struct ConditionCase {
+  const char* name;
+  int timeoutAfter;
+  int16_t readStatus;  // read before the send
+  int16_t sendStatus;
+  int32_t remaining;   // of a 10-byte text
+  int16_t nextStatus;  // of one more byte sent after it
+};
+
+// clang-format off
+const ConditionCase kConditions[] = {
+    {"ready",    0,  0x90, 0x90, 0,  0x90},
+    {"offline",  0,  0x00, 0x01, 10, 0x01},
+    {"paperout", 0,  0x38, 0x38, 10, 0x38},
+    {"busy",     0,  0x10, 0x11, 10, 0x11},
+    {"timeout",  4,  0x90, 0x11, 6,  0x90},  // ready again after the stall
+    {"timeout",  0,  0x90, 0x11, 10, 0x90},
+    {"timeout",  10, 0x90, 0x90, 0,  0x11},  // the stall comes with the next byte
+    {"error",    0,  0x08, 0x08, 10, 0x08},
+};
+// clang-format on
+
+TEST_F(PrinterTest, SimulatedConditionsGiveTheirStatusAndCountAcceptedBytes) {
+  for (const ConditionCase& c : kConditions) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.timeoutAfter));
+    ResetPrinters();
+    Config.printers[2] = "sim";
+    int state = -1;
+    ASSERT_TRUE(PrinterStateByName(c.name, state));
+    SetPrinterState(3, state, c.timeoutAfter);
+    EXPECT_EQ(c.readStatus, ReadStatus(2));
+    EXPECT_EQ(c.sendStatus, Send(2, "0123456789"));
+    EXPECT_EQ(c.remaining, remaining_);
+    EXPECT_EQ(std::string("0123456789").substr(0, static_cast<size_t>(10 - c.remaining)),
+              PrinterReceived(3));
+    EXPECT_EQ(c.nextStatus, Send(2, "!"));
+  }
+  int state = 7;
+  EXPECT_FALSE(PrinterStateByName("jammed", state));
+  EXPECT_EQ(7, state);
+}
+
+TEST_F(PrinterTest, TimeOutCountSpansCallsAndTheTailGoesThroughAfterIt) {
+  Config.printers[0] = "sim";
+  SetPrinterState(1, kPrinterTimesOut, 12);
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += static_cast<char>(i);
+  EXPECT_EQ(0x90, Send(0, text.substr(0, 3)));
+  EXPECT_EQ(0x11, Send(0, text.substr(3)));
+  ASSERT_EQ(88, remaining_);  // 9 more accepted, the 10th of this call failed
+  EXPECT_EQ(0x90, Send(0, text.substr(text.size() - static_cast<size_t>(remaining_))));
+  EXPECT_EQ(0, remaining_);
+  EXPECT_EQ(text, PrinterReceived(1));
+}
+
+TEST_F(PrinterTest, ConditionAppliesToHostPortsAndStaysUntilChanged) {
+  const fs::path file = directory_ / "out.prn";
+  Config.printers[0] = file.string();
+  SetPrinterState(1, kPrinterOffline, 0);
+  EXPECT_EQ(kPrinterTimeOut, Send(0, "abc"));
+  EXPECT_EQ(kPrinterTimeOut, Send(0, "abc"));
+  EXPECT_FALSE(fs::exists(file));
+  SetPrinterState(1, kPrinterReady, 0);
+  EXPECT_EQ(0x90, Send(0, "abc"));
+  SetPrinterState(0, kPrinterOffline, 0);  // no such port: ignored
+  SetPrinterState(4, kPrinterOffline, 0);
+  SetPrinterState(1, 99, 0);
+  EXPECT_EQ(0x90, ReadStatus(0));
+  ResetPrinters();
+  EXPECT_EQ("abc", FileText(file));
+}
+
+TEST_F(PrinterTest, EmptyTextSendsNothing) {
+  Config.printers[0] = "sim";
+  SetPrinterState(1, kPrinterBusy, 0);
+  EXPECT_EQ(0x10, Send(0, ""));
+  EXPECT_EQ(0, remaining_);
+  EXPECT_TRUE(PrinterReceived(1).empty());
+}
+
+}  // namespace
+}  // namespace platform

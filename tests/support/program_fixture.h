@@ -1,0 +1,63 @@
+// A fresh machine and program state in a graphics mode, on the headless host with a script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/program_state.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/video/graphics.h"
+#include "platform/video/video_services.h"
+#include "resources/text_tables.h"
+#include "toolkit/pointer.h"
+#include "toolkit/screen.h"
+
+namespace testing_support {
+
+// The configuration values of each graphics mode on the drawing program's screen.
+inline void ConfigureMode(int16_t mode) {
+  frame::Configuration& c = frame::Config;
+  c.GraphicsMode = mode;
+  c.CellWidth = 8;
+  c.CellHeight = mode == 18 || mode == 17 ? 16 : mode == 16 ? 14 : 8;
+  c.TextRows = mode == 18 || mode == 17 ? 30 : 25;
+  c.PlaneCount = mode == 17 || mode == 6 ? 1 : 4;
+  c.MaxColour = mode == 17 || mode == 6 ? 1 : 15;
+  c.CurrentColour = c.MaxColour;
+  c.MessageColour = c.MaxColour;
+  c.ShadeColour1 = c.MaxColour == 15 ? 7 : 1;
+  c.AreaLeft = 48;
+  c.AreaRight = 583;
+  c.AreaTop = static_cast<int16_t>(2 * c.CellHeight);
+  c.AreaBottom = static_cast<int16_t>(c.CellHeight * c.TextRows - 3);
+}
+
+class ProgramFixture : public ::testing::Test {
+ protected:
+  // Starts the machine in text mode with the script's input, then enters mode (0: stay in text).
+  void Start(int16_t mode, const std::string& script = "") {
+    platform::Config = platform::MachineConfig{};
+    platform::ResetMachine();
+    frame::ResetProgramState();
+    resources::ResetTextTables();
+    toolkit::ResetScreen();
+    toolkit::ResetPointer();
+    std::string error;
+    ASSERT_TRUE(host_.Open(host::HeadlessOptions{script, "", "", 1}, error)) << error;
+    platform::AttachHost(&host_);
+    if (mode == 0) return;
+    ConfigureMode(mode);
+    int16_t failed = 0;
+    platform::SetVideoMode(mode, failed);
+    ASSERT_EQ(failed, 0);
+    ASSERT_TRUE(platform::SetGraphicsScreen(mode));
+    frame::Run.CurrentMode = mode;
+  }
+  void TearDown() override { platform::AttachHost(nullptr); }
+
+  host::HeadlessHost host_;
+};
+
+}  // namespace testing_support
