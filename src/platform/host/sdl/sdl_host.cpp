@@ -112,6 +112,20 @@ char32_t NextCharacter(const char* text, size_t& pos) {
 
 uint32_t NowMilliseconds() { return SDL_GetTicks(); }
 
+// The timer ticks at 1193180 / 65536 Hz.
+constexpr double kTickMilliseconds = 65536.0 * 1000.0 / 1193180.0;
+
+double MillisecondsSinceMidnight() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  return (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) * 1000.0 +
+         static_cast<double>(millis);
+}
+
 class WindowHost final : public Host,
                          public Display,
                          public Input,
@@ -144,6 +158,7 @@ class WindowHost final : public Host,
 
  private:
   void PumpEvents(MachineInput& machine);
+  void HandleEvent(const SDL_Event& event, MachineInput& machine);
   void HandleKey(const SDL_KeyboardEvent& key, MachineInput& machine);
   void HandleText(const char* text, MachineInput& machine);
   void SyncLocks(MachineInput& machine);
@@ -319,29 +334,25 @@ void WindowHost::Idle(MachineInput& machine) {
   if (++idlePolls_ < kSleepAfterIdlePolls) return;
   // Nothing is happening: sleep until the next input or the next clock tick, whichever comes
   // first, so that a waiting program costs almost nothing.
-  const double tickMs = 65536.0 * 1000.0 / 1193180.0;
-  const double now = static_cast<double>(TicksSinceMidnight()) * tickMs;
-  const auto toNextTick = static_cast<int>(std::ceil(tickMs - std::fmod(now, tickMs)));
-  SDL_WaitEventTimeout(nullptr, std::clamp(toNextTick, 1, 60));
+  const double now = MillisecondsSinceMidnight();
+  const auto toNextTick = static_cast<int>(std::ceil(kTickMilliseconds - std::fmod(now, kTickMilliseconds)));
+  // Waiting with an event to fill: a peek would return at once for the queue's own markers.
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, std::clamp(toNextTick, 1, 60)) == 1) HandleEvent(event, machine);
   PumpEvents(machine);
 }
 
 uint32_t WindowHost::TicksSinceMidnight() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const double sinceMidnight =
-      local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-      static_cast<double>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000) /
-          1000.0;
-  return static_cast<uint32_t>(sinceMidnight * 1193180.0 / 65536.0);
+  return static_cast<uint32_t>(MillisecondsSinceMidnight() / kTickMilliseconds);
 }
 
 void WindowHost::PumpEvents(MachineInput& machine) {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (SDL_PollEvent(&event)) HandleEvent(event, machine);
+}
+
+void WindowHost::HandleEvent(const SDL_Event& event, MachineInput& machine) {
+  {
     switch (event.type) {
       case SDL_QUIT:
         WindowClosed(machine);
@@ -469,10 +480,7 @@ void WindowHost::Play(const std::vector<Tone>& tones, bool background, const std
   if (background) return;
   // The foreground waits for the tune, keeping the window alive.
   const uint32_t until = NowMilliseconds() + static_cast<uint32_t>(totalMs);
-  while (static_cast<int32_t>(until - NowMilliseconds()) > 0) {
-    SDL_WaitEventTimeout(nullptr, 10);
-    SDL_PumpEvents();
-  }
+  while (static_cast<int32_t>(until - NowMilliseconds()) > 0) SDL_Delay(5);
 }
 
 int WindowHost::Run(const std::string& dir) {
