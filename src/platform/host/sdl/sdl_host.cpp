@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <vector>
 
@@ -30,6 +31,8 @@ constexpr uint32_t kFrameMilliseconds = 16;
 constexpr int kAudioRate = 44100;
 constexpr uint32_t kSecondCloseMilliseconds = 2000;
 constexpr uint8_t kF10Scan = 0x44;
+// How long a button change waits for the program to read the one before it.
+constexpr uint32_t kButtonPatience = 250;
 
 struct ScanEntry {
   SDL_Scancode sdl;
@@ -159,6 +162,7 @@ class WindowHost final : public Host,
  private:
   void PumpEvents(MachineInput& machine);
   void HandleEvent(const SDL_Event& event, MachineInput& machine);
+  void ApplyButtons(MachineInput& machine);
   void HandleKey(const SDL_KeyboardEvent& key, MachineInput& machine);
   void HandleText(const char* text, MachineInput& machine);
   void SyncLocks(MachineInput& machine);
@@ -180,6 +184,8 @@ class WindowHost final : public Host,
   bool closedOnce_ = false;
   uint8_t deferredScan_ = 0;  // scan code of a typing key whose character is still to come
   int buttons_ = 0;
+  std::deque<SDL_MouseButtonEvent> pendingButtons_;
+  uint32_t lastButtonChange_ = 0;
   bool finished_ = false;
 };
 
@@ -349,6 +355,24 @@ uint32_t WindowHost::TicksSinceMidnight() {
 void WindowHost::PumpEvents(MachineInput& machine) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event, machine);
+  ApplyButtons(machine);
+}
+
+// The program polls the buttons: a click whose press and release arrive between two of its
+// readings would be lost. Each change waits until the program has read the one before (or
+// for a moment, for a program that does not read the mouse at all).
+void WindowHost::ApplyButtons(MachineInput& machine) {
+  while (!pendingButtons_.empty() &&
+         (machine.MouseObserved() || NowMilliseconds() - lastButtonChange_ > kButtonPatience)) {
+    const SDL_MouseButtonEvent button = pendingButtons_.front();
+    pendingButtons_.pop_front();
+    const int bit = button.button == SDL_BUTTON_LEFT ? 1 : 2;
+    int x = 0, y = 0;
+    if (ScreenPoint(button.x, button.y, x, y)) machine.MouseMoveTo(x, y);
+    buttons_ = button.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
+    machine.MouseButtons(buttons_);
+    lastButtonChange_ = NowMilliseconds();
+  }
 }
 
 void WindowHost::HandleEvent(const SDL_Event& event, MachineInput& machine) {
@@ -376,17 +400,11 @@ void WindowHost::HandleEvent(const SDL_Event& event, MachineInput& machine) {
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        const int bit = event.button.button == SDL_BUTTON_LEFT    ? 1
-                        : event.button.button == SDL_BUTTON_RIGHT ? 2
-                                                                  : 0;
-        if (bit == 0) break;
-        int x = 0, y = 0;
-        if (ScreenPoint(event.button.x, event.button.y, x, y)) machine.MouseMoveTo(x, y);
-        buttons_ = event.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
-        machine.MouseButtons(buttons_);
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
+          pendingButtons_.push_back(event.button);
+        }
         break;
-      }
       default:
         break;
     }
