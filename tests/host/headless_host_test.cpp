@@ -1,10 +1,17 @@
 #include "platform/host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/devices/clock.h"
 #include "platform/devices/keyboard.h"
+#include "platform/command_interpreter.h"
 #include "platform/devices/mouse.h"
+#include "platform/devices/serial.h"
+#include "platform/dos/dos_drives.h"
 #include "platform/machine.h"
 #include "platform/video/video_state.h"
 
@@ -101,6 +108,39 @@ TEST_F(HeadlessTest, ATimedPauseIsNotAWaitForInput) {
     platform::TimeOfDay(h, m, s, hs);
   }
   SUCCEED();
+}
+
+TEST_F(HeadlessTest, TabletPacketsArriveOnTheSerialPortWhenItIsEmpty) {
+  Start("tablet 300 129 5\ntablet 1 2 0\n");
+  platform::Config.serialPorts[0] = "tablet";
+  int16_t status = 0, error = 0, byte = 0;
+  platform::SerialInit(0, 0xE3, status, error);
+  std::vector<int> received;
+  for (int i = 0; i < 10; ++i) {
+    platform::SerialReceive(byte, status, error);
+    if (error == 0) received.push_back(byte);
+  }
+  EXPECT_EQ(received, (std::vector<int>{0x85, 44, 2, 1, 1, 0x80, 1, 0, 2, 0}));
+}
+
+TEST_F(HeadlessTest, TheShellRunsTheConfiguredCommandInTheCurrentDirectory) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("shell_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "WORK");
+  Start("");
+  platform::Config.drives[2].hostDirectory = dir.string();
+  platform::Config.startDirectory = "WORK";
+  platform::ResetDrives();
+  int16_t status = 0;
+  platform::RunCommandInterpreter(status);
+  EXPECT_EQ(status, -1);  // none configured: no one to talk to
+  platform::Config.shellCommand = "pwd > here.txt";
+  platform::RunCommandInterpreter(status);
+  EXPECT_EQ(status, 0);
+  std::ifstream here(dir / "WORK" / "here.txt");
+  std::string line;
+  std::getline(here, line);
+  EXPECT_EQ(std::filesystem::path(line).filename(), "WORK");
 }
 
 }  // namespace
