@@ -34,10 +34,10 @@ TEST_P(RomFontSizes, EveryCharacterButTheBlanksHasPixels) {
 
 TEST_P(RomFontSizes, BoxDrawingStrokesJoinAcrossCells) {
   // Left and right neighbours: the right edge of the first meets the left edge of the second.
-  const int horizontal[][2] = {{218, 196}, {196, 191}, {196, 196}, {192, 196}, {196, 217},
-                               {195, 196}, {196, 180}, {194, 196}, {196, 193}, {197, 196},
-                               {201, 205}, {205, 187}, {205, 205}, {200, 205}, {205, 188},
-                               {219, 219}};
+  const int horizontal[][2] = {{218, 196}, {196, 191}, {196, 196}, {192, 196},
+                               {196, 217}, {195, 196}, {196, 180}, {194, 196},
+                               {196, 193}, {197, 196}, {201, 205}, {205, 187},
+                               {205, 205}, {200, 205}, {205, 188}, {219, 219}};
   for (const auto& pair : horizontal) {
     EXPECT_EQ(EdgeRows(pair[0], 0x01), EdgeRows(pair[1], 0x80)) << pair[0] << " " << pair[1];
     EXPECT_FALSE(EdgeRows(pair[0], 0x01).empty()) << pair[0];

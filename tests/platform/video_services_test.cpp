@@ -37,7 +37,8 @@ struct ModeCase {
   bool shown;
 };
 
-class VideoServicesModes : public VideoServicesTest, public ::testing::WithParamInterface<ModeCase> {};
+class VideoServicesModes : public VideoServicesTest,
+                           public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(VideoServicesModes, SetOnlyWhatTheAdapterShows) {
   const ModeCase& c = GetParam();
@@ -124,8 +125,8 @@ TEST_F(VideoServicesTest, TextGoesIntoTheCellsWithTheAttributeAndContinuesOnTheN
   EXPECT_EQ(TextCellCharacter(2, 79), 'y');
   EXPECT_EQ(TextCellCharacter(3, 0), 'z');
   EXPECT_EQ(TextCellAttribute(3, 0), 30);
-  EXPECT_EQ(Video.cursorColumn[0], 81);  // the adapter shows it at row 3, column 1
-  WriteText(24, 79, "\xDA" "beyond");    // the end of the screen stops the write
+  EXPECT_EQ(Video.cursorColumn[0], 81);               // the adapter shows it at row 3, column 1
+  WriteText(24, 79, std::string("\xDA") + "beyond");  // the end of the screen stops the write
   EXPECT_EQ(TextCellCharacter(24, 79), 0xDA);
   EXPECT_EQ(TextCellCharacter(0, 0), ' ');
 
@@ -191,7 +192,9 @@ TEST_F(VideoServicesTest, GraphicsTextGoesToTheSelectedPageWhileAnotherIsShown) 
 }
 
 TEST_F(VideoServicesTest, TextScrollsMoveCellsAndFillWithTheFillAttribute) {
-  for (int16_t row = 0; row < 5; ++row) WriteText(row, 0, std::string(6, static_cast<char>('a' + row)));
+  for (int16_t row = 0; row < 5; ++row) {
+    WriteText(row, 0, std::string(6, static_cast<char>('a' + row)));
+  }
   SetColours(14, 1);
   ScrollUp(1, 1, 4, 3, 1);
   EXPECT_EQ(TextCellCharacter(1, 1), 'c');
@@ -222,9 +225,9 @@ TEST_F(VideoServicesTest, GraphicsScrollsMoveCellPixelsAndFillWithTheBackground)
   ScrollUp(3, 1, 5, 2, 1);  // the block moves from row 2 to row 1
   EXPECT_EQ(Pixel(0, 24, 16), 15);
   EXPECT_EQ(Pixel(0, 31, 31), 15);
-  EXPECT_EQ(Pixel(0, 24, 32), 4);   // the row that came free
+  EXPECT_EQ(Pixel(0, 24, 32), 4);  // the row that came free
   EXPECT_EQ(Pixel(0, 47, 47), 4);
-  EXPECT_EQ(Pixel(0, 23, 32), 0);   // outside the rectangle
+  EXPECT_EQ(Pixel(0, 23, 32), 0);  // outside the rectangle
   EXPECT_EQ(Pixel(0, 48, 32), 0);
   EXPECT_EQ(Pixel(0, 24, 48), 0);
 

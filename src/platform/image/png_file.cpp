@@ -25,8 +25,7 @@ bool WritePng(const std::string& path, const host::Frame& frame) {
   image.width = static_cast<png_uint_32>(frame.width);
   image.height = static_cast<png_uint_32>(frame.height);
   image.format = PNG_FORMAT_RGB;
-  const int written =
-      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
+  const int written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
   png_image_free(&image);
   return written != 0;
 }

@@ -83,7 +83,8 @@ void ComposeText(const VideoState& video, bool blinkVisible, host::Frame& frame)
   const int column = place % kTextColumns;
   const uint32_t colour = colours[(cells[static_cast<size_t>(place)] >> 8) & 15];
   for (int y = first; y <= last; ++y) {
-    uint32_t* out = frame.pixels.data() + (row * kCellHeight + y) * frame.width + column * kCellWidth;
+    uint32_t* out =
+        frame.pixels.data() + (row * kCellHeight + y) * frame.width + column * kCellWidth;
     std::fill_n(out, kCellWidth, colour);
   }
 }

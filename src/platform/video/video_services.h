@@ -14,11 +14,11 @@
 namespace platform {
 
 struct VideoServiceState {
-  int16_t mode = 3;          // the last mode set successfully
-  int16_t displayPage = 0;   // the page all text calls use
-  int16_t cursorStart = 0;   // the shape RestoreCursorShape puts back
+  int16_t mode = 3;         // the last mode set successfully
+  int16_t displayPage = 0;  // the page all text calls use
+  int16_t cursorStart = 0;  // the shape RestoreCursorShape puts back
   int16_t cursorEnd = 7;
-  int16_t foreground = 15;   // text modes: the whole attribute (foreground + 16 x background)
+  int16_t foreground = 15;  // text modes: the whole attribute (foreground + 16 x background)
   int16_t background = 0;
   int16_t fillAttribute = 15;  // what cleared and scrolled-in cells are filled with
 };

@@ -9,7 +9,6 @@ kept in the repository and edited by hand from then on; this script documents wh
 from. Standard library only.
 """
 
-import codecs
 import gzip
 import os
 import struct
@@ -176,7 +175,6 @@ def main():
             print(f"8x{height}: {problem}", file=sys.stderr)
             failed = True
         WriteGlyphs(os.path.join(out_dir, f"rom_font_8x{height}.txt"), rom, height, origin)
-    codecs.lookup("cp437")  # the codecs this script relies on are part of the standard library
     return 1 if failed else 0
 
 
