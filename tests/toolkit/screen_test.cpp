@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/video/rom_font.h"
+#include "platform/video/video_state.h"
 #include "support/program_fixture.h"
 
 namespace toolkit {
@@ -96,6 +99,25 @@ TEST_F(ScreenTest, AThirdAutomaticSaveSavesNothingAndItsRestoreRestoresNothing) 
   RestoreArea(0);
   EXPECT_EQ(platform::GetPixel(50, 50), 1);
   EXPECT_EQ(Screen.SavedAreas[1], 0);
+}
+
+// The copy of the main screen on the EGA: drawn into page 1 while page 0 stays in view.
+TEST_F(ScreenTest, TextsAndFramesGoToTheSelectedPageWhileAnotherIsShown) {
+  Start(16);
+  platform::SelectPage(1);
+  platform::SelectGraphicsPages(1, 0);
+  DrawFrame(0, 0, 10, 3);
+  platform::WriteText(1, 1, "page");
+  platform::FillBox(100, 100, 120, 120, 4);
+  EXPECT_EQ(platform::Video.displayPage, 0);
+  const auto& shown = platform::Video.pixels[0];
+  const auto& drawn = platform::Video.pixels[1];
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 0), 640 * 350);
+  EXPECT_GT(std::count(drawn.begin(), drawn.end(), 15), 100);  // the frame and the text
+  EXPECT_EQ(drawn[110 * 640 + 110], 4);
+  platform::SelectPage(0);
+  platform::SelectGraphicsPages(0, 0);
+  EXPECT_EQ(platform::GetPixel(110, 110), 0);
 }
 
 TEST_F(ScreenTest, TheSnapshotEstimateFollowsTheDrawingArea) {
