@@ -2,7 +2,9 @@
 // enters a graphics mode, writes texts, frames and highlights into the cells, saves and restores
 // an area, and then reports keys and clicks on the screen until Esc.
 //
-//   screen_harness [host options] MODE [--final-shot FILE.png]
+//   screen_harness [host options] MODE [--final-shot FILE.png] [--key-log FILE]
+//
+// The key log gets a line per key: character, scan code and shift flags in hex.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -90,13 +92,16 @@ std::string Hex(int value) {
 
 int main(int argc, char** argv) {
   apps::Started started =
-      apps::StartProgram(argc, argv, "screen_harness", "Usage: screen_harness MODE [--final-shot FILE]");
+      apps::StartProgram(argc, argv, "screen_harness", "Usage: screen_harness MODE [--final-shot FILE] [--key-log FILE]");
   if (started.done) return started.status;
   std::string finalShot;
+  std::FILE* keyLog = nullptr;
   int mode = -1;
   for (size_t i = 0; i < started.arguments.size(); ++i) {
     if (started.arguments[i] == "--final-shot" && i + 1 < started.arguments.size()) {
       finalShot = started.arguments[++i];
+    } else if (started.arguments[i] == "--key-log" && i + 1 < started.arguments.size()) {
+      keyLog = std::fopen(started.arguments[++i].c_str(), "w");
     } else {
       mode = std::atoi(started.arguments[i].c_str());
     }
@@ -118,6 +123,11 @@ int main(int argc, char** argv) {
     int16_t character = 0, scan = 0, shift = 0;
     platform::KeyPoll(character, scan, shift);
     if (character != 0 || scan != 0) {
+      if (keyLog != nullptr) {
+        std::fprintf(keyLog, "%s %s %s\n", Hex(character).c_str(), Hex(scan).c_str(),
+                     Hex(shift).c_str());
+        std::fflush(keyLog);
+      }
       if (scan == 1 || scan == 0x44) break;  // Esc, or F10 from a closed window
       if (scan == 0x3C) toolkit::SoundDone();  // F2
       platform::WriteText(reportRow, 2,

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs the screen harness in a real window on a virtual X display and sends it real X key and
-# mouse events: a key, a click, Esc.
-#   window_smoke.sh HARNESS OUTDIR X Y
+# mouse events: the keys given (xdotool key names), a click at (X, Y), Esc.
+#   window_smoke.sh HARNESS OUTDIR X Y KEY...
 set -euo pipefail
 harness=$1 out=$2 x=$3 y=$4
+shift 4
 for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
 done
@@ -12,7 +13,9 @@ export SDL_AUDIODRIVER=dummy
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -euo pipefail
   harness=$1 out=$2 x=$3 y=$4
-  "$harness" --drive "C=$out" --scale 1 18 --final-shot "$out/window.png" &
+  shift 4
+  "$harness" --drive "C=$out" --scale 1 18 --final-shot "$out/window.png" \
+    --key-log "$out/window-keys.txt" &
   pid=$!
   wid=""
   for _ in $(seq 100); do
@@ -25,7 +28,10 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   # Without a window manager the keyboard follows the pointer: put it over the window.
   xdotool mousemove --window "$wid" 20 20
   sleep 0.2
-  xdotool key --window "$wid" q
+  for key in "$@"; do
+    xdotool key --window "$wid" "$key"
+    sleep 0.05
+  done
   sleep 0.2
   xdotool mousemove --window "$wid" "$x" "$y"
   sleep 0.2
@@ -33,4 +39,4 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   sleep 0.3
   xdotool key --window "$wid" Escape
   wait "$pid"
-' bash "$harness" "$out" "$x" "$y"
+' bash "$harness" "$out" "$x" "$y" "$@"

@@ -31,8 +31,8 @@ constexpr uint32_t kFrameMilliseconds = 16;
 constexpr int kAudioRate = 44100;
 constexpr uint32_t kSecondCloseMilliseconds = 2000;
 constexpr uint8_t kF10Scan = 0x44;
-// How long a button change waits for the program to read the one before it.
-constexpr uint32_t kButtonPatience = 250;
+// How long an event waits for the program to read what came before it.
+constexpr uint32_t kDeliveryPatience = 250;
 
 struct ScanEntry {
   SDL_Scancode sdl;
@@ -162,10 +162,11 @@ class WindowHost final : public Host,
  private:
   void PumpEvents(MachineInput& machine);
   void HandleEvent(const SDL_Event& event, MachineInput& machine);
-  void ApplyButtons(MachineInput& machine);
+  void DeliverEvents(MachineInput& machine);
   void HandleKey(const SDL_KeyboardEvent& key, MachineInput& machine);
   void HandleText(const char* text, MachineInput& machine);
-  void SyncLocks(MachineInput& machine);
+  void SettleDeferredKey(MachineInput& machine);
+  void SyncLocks(MachineInput& machine, uint16_t mod);
   void WindowClosed(MachineInput& machine);
   SDL_Rect Destination() const;
   bool ScreenPoint(int wx, int wy, int& x, int& y) const;
@@ -182,10 +183,17 @@ class WindowHost final : public Host,
   uint32_t lastPresent_ = 0;
   uint32_t lastClose_ = 0;
   bool closedOnce_ = false;
-  uint8_t deferredScan_ = 0;  // scan code of a typing key whose character is still to come
+  // A key whose character is still to come from the host's text event.
+  struct Deferred {
+    bool active = false;
+    uint8_t scan = 0;
+    bool keypad = false;
+  };
+  Deferred deferred_;
+  bool locksTaken_ = false;
   int buttons_ = 0;
-  std::deque<SDL_MouseButtonEvent> pendingButtons_;
-  uint32_t lastButtonChange_ = 0;
+  std::deque<SDL_Event> pending_;  // taken from SDL, not yet given to the machine
+  uint32_t waitingSince_ = 0;
   bool finished_ = false;
 };
 
@@ -344,7 +352,7 @@ void WindowHost::Idle(MachineInput& machine) {
   const auto toNextTick = static_cast<int>(std::ceil(kTickMilliseconds - std::fmod(now, kTickMilliseconds)));
   // Waiting with an event to fill: a peek would return at once for the queue's own markers.
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, std::clamp(toNextTick, 1, 60)) == 1) HandleEvent(event, machine);
+  if (SDL_WaitEventTimeout(&event, std::clamp(toNextTick, 1, 60)) == 1) pending_.push_back(event);
   PumpEvents(machine);
 }
 
@@ -353,29 +361,44 @@ uint32_t WindowHost::TicksSinceMidnight() {
 }
 
 void WindowHost::PumpEvents(MachineInput& machine) {
+  if (!locksTaken_) {
+    SyncLocks(machine, static_cast<uint16_t>(SDL_GetModState()));
+    locksTaken_ = true;
+  }
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event, machine);
-  ApplyButtons(machine);
+  while (SDL_PollEvent(&event)) pending_.push_back(event);
+  DeliverEvents(machine);
 }
 
-// The program polls the buttons: a click whose press and release arrive between two of its
-// readings would be lost. Each change waits until the program has read the one before (or
-// for a moment, for a program that does not read the mouse at all).
-void WindowHost::ApplyButtons(MachineInput& machine) {
-  while (!pendingButtons_.empty() &&
-         (machine.MouseObserved() || NowMilliseconds() - lastButtonChange_ > kButtonPatience)) {
-    const SDL_MouseButtonEvent button = pendingButtons_.front();
-    pendingButtons_.pop_front();
-    const int bit = button.button == SDL_BUTTON_LEFT ? 1 : 2;
-    int x = 0, y = 0;
-    if (ScreenPoint(button.x, button.y, x, y)) machine.MouseMoveTo(x, y);
-    buttons_ = button.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
-    machine.MouseButtons(buttons_);
-    lastButtonChange_ = NowMilliseconds();
+// The program polls: a click whose press and release, or a Shift+key whose Shift goes up, all
+// arrive between two of its readings would reach it as something else. So a button change
+// waits until the program has read the mouse since the one before, and a modifier key's release
+// until the program has read the keys typed under it; for a moment only, for a program that
+// does not read that device at all.
+void WindowHost::DeliverEvents(MachineInput& machine) {
+  while (!pending_.empty()) {
+    const SDL_Event& event = pending_.front();
+    const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+    bool modifierUp = false;
+    if (event.type == SDL_KEYUP) {
+      const ScanEntry* entry = FindScan(event.key.keysym.scancode);
+      modifierUp = entry != nullptr && IsModifierScan(entry->scan);
+    }
+    const bool early = (button && !machine.MouseObserved()) ||
+                       (modifierUp && !machine.KeyBufferEmpty());
+    if (early) {
+      if (waitingSince_ == 0) waitingSince_ = NowMilliseconds();
+      if (NowMilliseconds() - waitingSince_ < kDeliveryPatience) return;
+    }
+    waitingSince_ = 0;
+    const SDL_Event taken = event;
+    pending_.pop_front();
+    HandleEvent(taken, machine);
   }
 }
 
 void WindowHost::HandleEvent(const SDL_Event& event, MachineInput& machine) {
+  if (event.type != SDL_TEXTINPUT && event.type != SDL_TEXTEDITING) SettleDeferredKey(machine);
   {
     switch (event.type) {
       case SDL_QUIT:
@@ -400,20 +423,24 @@ void WindowHost::HandleEvent(const SDL_Event& event, MachineInput& machine) {
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
-          pendingButtons_.push_back(event.button);
-        }
+      case SDL_MOUSEBUTTONUP: {
+        const int bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                        : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                  : 0;
+        if (bit == 0) break;
+        int x = 0, y = 0;
+        if (ScreenPoint(event.button.x, event.button.y, x, y)) machine.MouseMoveTo(x, y);
+        buttons_ = event.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
+        machine.MouseButtons(buttons_);
         break;
+      }
       default:
         break;
     }
   }
 }
 
-void WindowHost::SyncLocks(MachineInput& machine) {
-  // The lock lights belong to the host keyboard: follow them.
-  const SDL_Keymod mod = SDL_GetModState();
+void WindowHost::SyncLocks(MachineInput& machine, uint16_t mod) {
   uint8_t flags = machine.ShiftFlags();
   flags = static_cast<uint8_t>((flags & ~(platform::kNumLockFlag | platform::kCapsLockFlag)) |
                                ((mod & KMOD_NUM) ? platform::kNumLockFlag : 0) |
@@ -424,42 +451,55 @@ void WindowHost::SyncLocks(MachineInput& machine) {
 void WindowHost::HandleKey(const SDL_KeyboardEvent& key, MachineInput& machine) {
   const ScanEntry* entry = FindScan(key.keysym.scancode);
   if (entry == nullptr) return;
-  if (key.type == SDL_KEYUP) {
-    if (entry->scan == 0x45 || entry->scan == 0x3A) {
-      SyncLocks(machine);
-    } else {
-      machine.KeyUp(entry->scan, entry->extended);
-    }
+  if (entry->scan == 0x45 || entry->scan == 0x3A) {
+    // The lock lights belong to the host keyboard: follow them once the key has toggled them.
+    if (key.type == SDL_KEYUP) SyncLocks(machine, key.keysym.mod);
     return;
   }
-  if (entry->scan == 0x45 || entry->scan == 0x3A) return;  // taken from the host at key up
-  SyncLocks(machine);
+  if (key.type == SDL_KEYUP) {
+    machine.KeyUp(entry->scan, entry->extended);
+    return;
+  }
   const uint8_t flags = machine.ShiftFlags();
   const bool commandHeld = (flags & (platform::kCtrlFlag | platform::kAltFlag)) != 0;
-  // A key that types a character waits for the character from the host's layout.
+  const bool keypad = !entry->extended && entry->scan >= 0x47 && entry->scan <= 0x53 &&
+                      entry->scan != 0x4A && entry->scan != 0x4E;
   const platform::KeyStroke stroke =
       platform::TranslateKey(platform::PcKey{entry->scan, entry->extended}, flags);
-  if (!commandHeld && !IsModifierScan(entry->scan) && stroke.valid && stroke.ascii >= 32 &&
-      stroke.ascii != 127) {
-    deferredScan_ = entry->scan;
+  const bool typing = stroke.valid && stroke.ascii >= 32 && stroke.ascii != 127;
+  if (!commandHeld && !IsModifierScan(entry->scan) && (keypad || typing)) {
+    // The character comes from the host's layout in the text event that follows; a keypad key
+    // that brings no digit is a navigation key (the host's Num Lock is off).
+    deferred_ = Deferred{true, entry->scan, keypad};
     return;
   }
   machine.KeyDown(entry->scan, entry->extended);
 }
 
+void WindowHost::SettleDeferredKey(MachineInput& machine) {
+  if (!deferred_.active) return;
+  deferred_.active = false;
+  if (!deferred_.keypad) return;  // a dead key: its character comes with the next key
+  const uint8_t flags = machine.ShiftFlags();
+  if ((flags & (platform::kLeftShiftFlag | platform::kRightShiftFlag)) == 0) {
+    machine.SetShiftFlags(static_cast<uint8_t>(flags & ~platform::kNumLockFlag));
+  }
+  if (deferred_.scan != 0x4C) machine.PushKey(0, deferred_.scan);  // the 5 alone gives nothing
+}
+
 void WindowHost::HandleText(const char* text, MachineInput& machine) {
+  // Text that no key of ours is waiting for (Alt and Ctrl combinations, which have given their
+  // key already) is not typed twice.
+  if (!deferred_.active) return;
   for (size_t pos = 0; text[pos] != '\0';) {
     const int code = platform::CodePage437Code(NextCharacter(text, pos));
     if (code <= 0) continue;
-    uint8_t scan = deferredScan_;
-    platform::PcKey key;
-    bool shifted = false;
-    if (scan == 0 && code < 128 && platform::KeyForCharacter(static_cast<char>(code), key, shifted)) {
-      scan = key.scan;
+    if (deferred_.keypad && code >= '0' && code <= '9') {
+      machine.SetShiftFlags(static_cast<uint8_t>(machine.ShiftFlags() | platform::kNumLockFlag));
     }
-    machine.PushKey(static_cast<uint8_t>(code), scan);
+    machine.PushKey(static_cast<uint8_t>(code), deferred_.scan);
   }
-  deferredScan_ = 0;
+  deferred_.active = false;
 }
 
 void WindowHost::WindowClosed(MachineInput& machine) {
