@@ -1,6 +1,7 @@
 #include "base/basic_numbers.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace base {
@@ -35,5 +36,17 @@ std::string NumberText(int32_t value) {
 }
 
 std::string TrimmedNumberText(int32_t value) { return std::to_string(value); }
+
+std::string SingleText(float value) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.7G", static_cast<double>(value));
+  std::string text = digits;
+  if (text.rfind("0.", 0) == 0) {
+    text.erase(0, 1);
+  } else if (text.rfind("-0.", 0) == 0) {
+    text.erase(1, 1);
+  }
+  return value < 0 ? text : " " + text;
+}
 
 }  // namespace base

@@ -27,4 +27,9 @@ std::string NumberText(int32_t value);
 // The same without the leading blank.
 std::string TrimmedNumberText(int32_t value);
 
+// The decimal text of a single-precision number as the system writes it: a leading blank for
+// values that are not negative, at most 7 significant digits without trailing zeros, no zero
+// before the point (.5), and the exponent form from 1E+07 up and below .0001 (1.5E+10, 1E-05).
+std::string SingleText(float value);
+
 }  // namespace base
