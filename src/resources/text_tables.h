@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace resources {
@@ -11,6 +12,7 @@ struct TextTables {
   std::array<std::string, 243> DialogueText;  // numbers 1..242
   std::array<std::string, 65> ErrorText;      // numbers 1..64
   std::array<std::string, 141> SetupText;     // numbers 1..140
+  int16_t SetupTextLoaded = 0;                // 1 while the setup texts are in their table
 };
 
 extern TextTables Texts;

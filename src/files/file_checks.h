@@ -1,0 +1,54 @@
+// The checks every load and save runs before it opens or creates a file: the name, the drive and
+// its disk, the directory and the file itself. Each check that fails shows its message (a number
+// of the error-message file, with the name, drive or directory on the second line) and gives that
+// number as its result; 0 is success.
+//
+// Directories are written as a drive letter and ":", optionally followed by "\" and a path;
+// empty means the current directory of the current drive.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace files {
+
+constexpr int kMostDrives = 26;
+
+struct FileCheckState {
+  // The drive and directory current at start-up: "X:", plus "\" and the path when not the root.
+  std::string StartDirectory;
+  // The drives the file selector offers, "[-A-]" and so on, and how many there are.
+  std::array<std::string, kMostDrives> DriveList;
+  int16_t DriveCount = 0;
+  // 1 around a drive check made only for reading: a write-protected disk is then no error.
+  int16_t ReadOnly = 0;
+};
+
+extern FileCheckState Checks;
+void ResetFileChecks();
+
+// A base of 1 to 8 characters, optionally "." and an extension of at most 3, one "." at most.
+// A bad name gives 15 (message 15 with the name) and is made empty. Which characters the name
+// holds is left to DOS.
+void CheckName(std::string& name, int16_t& result);
+
+// Whether the drive of directory exists, holds a disk that can be read (and written, unless
+// Checks.ReadOnly is 1) and whether the directory can be searched. Floppy drives A: and B: are
+// tested for a disk: 14 beyond the installed floppies, 2 not ready (shown once more after one
+// retry, so the user can put a disk in), 32 write-protected, 31 any other failure. 1 when the
+// directory cannot be searched. A directory that does not start with a drive letter and ":"
+// names the current drive.
+void CheckDrive(const std::string& directory, int16_t& result);
+
+// All checks for a file that is to be read: the name, the drive with ReadOnly set, and the file.
+// A missing file gives 3 (message 3 with the name), except the configuration file TRACELIN.CFG,
+// which gives 1 without a message so that a first start can create it. A directory of that name
+// is not a file.
+void CheckFileExists(const std::string& directory, const std::string& name, int16_t& result);
+
+// At start-up: the drive list (floppies from the equipment list, then every further drive DOS
+// lets us select) and StartDirectory. The current drive is left as it was.
+void BuildDriveList();
+
+}  // namespace files
