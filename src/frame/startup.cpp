@@ -1,7 +1,10 @@
 #include "frame/startup.h"
 
+#include "base/basic_numbers.h"
 #include "frame/graphics_start.h"
 #include "frame/program_state.h"
+#include "resources/text_files.h"
+#include "resources/text_tables.h"
 #include "toolkit/screen.h"
 
 namespace frame {
@@ -18,7 +21,11 @@ void StartDrawingProgram(const std::string&) {
   Config.FrameColour = 15;
   Config.AccentColour = 15;
   toolkit::SetTextScreen();
-  // The start-up goes on from here as the text files, the configuration and the main loop
+  resources::ReadErrorFile();
+  resources::ReadDialogueFile();
+  Run.VersionText = resources::DialogueText(1) +
+                    base::SingleText(static_cast<float>(Run.ProgramVersion) / 100.0f);
+  // The start-up goes on from here as the event service, the configuration and the main loop
   // arrive; until then the program ends cleanly.
   EndProgram();
 }

@@ -138,6 +138,35 @@ TEST_F(HarnessTest, AnOlderAdapterRefusesTheMode) {
   ExpectImage(Path("message.png"), "harness_refused.png");
 }
 
+// The drawing program reads its text files from C:\ at start-up.
+TEST_F(HarnessTest, TheDrawingProgramNamesAMissingTextFileAndEnds) {
+  WriteScript("shot " + Path("missing.png") + "\nkey Enter\n");
+  EXPECT_EQ(RunProgram({TRACELIN_BIN, "--headless", "--events", Path("events.txt"), "--drive",
+                        "C=" + Path("c")}),
+            0);
+  ExpectImage(Path("missing.png"), "tracelin_missing_texts.png");
+}
+
+TEST_F(HarnessTest, TheDrawingProgramReadsTheShippedTextFiles) {
+  WriteScript("");
+  EXPECT_EQ(RunProgram({TRACELIN_BIN, "--headless", "--events", Path("events.txt"), "--drive",
+                        "C=" + Path("c"), "--install-files"}),
+            0);
+  EXPECT_TRUE(fs::exists(dir_ / "c" / "TRCL_DIA.DIA"));
+}
+
+TEST_F(HarnessTest, TheDrawingProgramRefusesACorruptDialogueFile) {
+  fs::copy_file(fs::path(TRACELIN_BIN).parent_path().parent_path() / "share" / "tracelin" /
+                    "TRCL_ERR.DIA",
+                dir_ / "c" / "TRCL_ERR.DIA");
+  std::ofstream(dir_ / "c" / "TRCL_DIA.DIA") << "D001=TRACELIN\r\nd002=lower case key\r\n";
+  WriteScript("shot " + Path("corrupt.png") + "\nkey Enter\n");
+  EXPECT_EQ(RunProgram({TRACELIN_BIN, "--headless", "--events", Path("events.txt"), "--drive",
+                        "C=" + Path("c")}),
+            0);
+  ExpectImage(Path("corrupt.png"), "tracelin_corrupt_dialogue.png");
+}
+
 TEST(Programs, HelpListsTheHostOptions) {
   const std::string out = (fs::path(::testing::TempDir()) / ("help_" + std::to_string(getpid()) + ".txt")).string();
   const std::string command = std::string(TRACELIN_BIN) + " --help > " + out;
