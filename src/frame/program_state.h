@@ -10,6 +10,7 @@
 namespace frame {
 
 struct Configuration {
+  int16_t SetupChoice = 2;  // the general choice of the setup dialog, 1 or 2
   int16_t AdapterKind = 6;
   int16_t TextMode = 3;
   int16_t GraphicsMode = 6;

@@ -1,0 +1,145 @@
+#include "fonts/font_files.h"
+
+#include <cctype>
+#include <vector>
+
+#include "files/file_checks.h"
+#include "frame/graphics_start.h"
+#include "frame/program_state.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_files.h"
+#include "toolkit/messages.h"
+
+namespace fonts {
+
+FontState Fonts;
+
+void ResetFonts() { Fonts = FontState{}; }
+
+namespace {
+
+constexpr const char* kFontExtension = ".FON";
+
+// directory "\" name; a directory that already ends in "\" gets none added.
+std::string PathIn(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
+}
+
+std::string Capitals(std::string text) {
+  for (char& character : text) {
+    character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  }
+  return text;
+}
+
+// Where the drawing engine's recorder learns of a font change: a recording drawing gets a
+// set-font command naming the font (the file name without its extension). The recorder is not
+// part of the program yet; this is the one place that will call it.
+void TellRecorderFontChanged([[maybe_unused]] const std::string& fontName) {}
+
+// The checks before a font is written. The file checks do not yet offer the whole preparation of
+// a save (name prompt, replace question, free space); until they do, the name is taken in
+// capitals as the prompt would give it, gets the extension, and the name and the drive are
+// checked.
+void PrepareFontSave(std::string& name, int16_t& result) {
+  name = Capitals(name);
+  const size_t dot = name.find('.');
+  const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+  if (extension != kFontExtension) name += kFontExtension;
+  files::CheckName(name, result);
+  if (result != 0) return;
+  files::CheckDrive(frame::Config.UserDirectory, result);
+}
+
+// The message for a transfer that the checks let through and DOS still refused.
+int16_t DiskFailureMessage(int16_t dosStatus) {
+  switch (dosStatus) {
+    case platform::kDosFileNotFound:
+    case platform::kDosPathNotFound:
+      return 3;
+    case platform::kDosWriteProtected:
+      return 32;
+    case platform::kDosNotReady:
+      return 2;
+    default:
+      return 31;
+  }
+}
+
+}  // namespace
+
+void LoadFont(const std::string& directory, const std::string& name, std::string& title,
+              int16_t& characterWidth, int16_t& result) {
+  result = 0;
+  files::CheckFileExists(directory, name, result);
+  if (result != 0) return;
+  std::vector<uint8_t> file;
+  const int16_t read = platform::ReadWholeFile(PathIn(directory, name), file);
+  if (read != platform::kDosOk) {
+    result = DiskFailureMessage(read);
+    toolkit::MessageBox(name, result);
+    return;
+  }
+  // The size is taken before the check: a refused file leaves its size, not its glyphs.
+  if (file.size() >= kFontRecordSize) {
+    Fonts.FontWidth = static_cast<int16_t>(FontHeaderWord(file, 3));
+    Fonts.FontHeight = static_cast<int16_t>(FontHeaderWord(file, 4));
+  }
+  if (file.size() < kFontFileSize || !FontHeaderChecks(file)) {
+    result = 33;
+    toolkit::MessageBox(name, result);
+    return;
+  }
+  title = FontFileTitle(file);
+  FontFileGlyphs(file, Fonts.FontGlyphs);
+  characterWidth = static_cast<int16_t>(Fonts.TextScaleX * Fonts.FontWidth);
+  TellRecorderFontChanged(name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
+}
+
+void LoadDefaultFont(std::string& name, std::string& title, int16_t& characterWidth,
+                     int16_t& result) {
+  Fonts.TextScaleX = 1;
+  Fonts.TextScaleY = 1;
+  Fonts.FontGlyphs.fill(0);
+  name = kDefaultFontName;
+  LoadFont(files::Checks.StartDirectory, name, title, characterWidth, result);
+  if (result != 0) {
+    toolkit::MessageBox(name, 34);
+    frame::EndProgram();
+  }
+  Fonts.DefaultFontWidth = Fonts.FontWidth;
+  Fonts.DefaultFontHeight = Fonts.FontHeight;
+  Fonts.DefaultGlyphs = Fonts.FontGlyphs;
+}
+
+void SaveFont(std::string& name, const std::string& title, int16_t& result) {
+  result = 0;
+  PrepareFontSave(name, result);
+  if (result != 0) return;
+  name = Capitals(name);  // the default font's name in any letter case
+  if (name == kDefaultFontName) {
+    result = 35;
+    toolkit::MessageBox(name, result);
+    return;
+  }
+  const std::vector<uint8_t> file =
+      EncodeFontFile(Fonts.FontWidth, Fonts.FontHeight, title, Fonts.FontGlyphs);
+  const int16_t written = platform::WriteWholeFile(PathIn(frame::Config.UserDirectory, name), file);
+  if (written != platform::kDosOk) {
+    result = DiskFailureMessage(written);
+    toolkit::MessageBox(name, result);
+  }
+}
+
+void SetTextSize(int16_t& characterWidth, int16_t size) {
+  if (size >= 1 && size <= 4) {
+    Fonts.TextScaleX = size <= 2 ? int16_t{1} : int16_t{2};
+    Fonts.TextScaleY = size;
+  }
+  characterWidth = static_cast<int16_t>(Fonts.TextScaleX * Fonts.FontWidth);
+}
+
+void GetTextSize(int16_t& size) { size = Fonts.TextScaleY; }
+
+}  // namespace fonts

@@ -1,0 +1,248 @@
+#include "resources/config_file.h"
+
+#include <array>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "base/basic_numbers.h"
+#include "files/file_checks.h"
+#include "frame/program_state.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_files.h"
+#include "toolkit/messages.h"
+
+namespace resources {
+
+namespace {
+
+using frame::Config;
+
+static_assert(std::numeric_limits<float>::is_iec559, "the record holds IEEE singles");
+
+constexpr size_t kUserDirectorySize = 32;
+constexpr size_t kDriverNameSize = 12;
+
+// Fills the record field by field, in the order of the offsets.
+class RecordWriter {
+ public:
+  void Word(int16_t value) {
+    const auto bits = static_cast<uint16_t>(value);
+    bytes_.push_back(static_cast<uint8_t>(bits & 0xFF));
+    bytes_.push_back(static_cast<uint8_t>(bits >> 8));
+  }
+  void Single(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int shift = 0; shift < 32; shift += 8) {
+      bytes_.push_back(static_cast<uint8_t>((bits >> shift) & 0xFF));
+    }
+  }
+  // Padded with blanks or cut to the field.
+  void Text(const std::string& text, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+      bytes_.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : uint8_t{' '});
+    }
+  }
+  std::vector<uint8_t>& Bytes() { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+class RecordReader {
+ public:
+  explicit RecordReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  int16_t Word() {
+    const auto bits = static_cast<uint16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
+    at_ += 2;
+    return static_cast<int16_t>(bits);
+  }
+  float Single() {
+    uint32_t bits = 0;
+    for (int k = 3; k >= 0; --k) bits = bits << 8 | bytes_[at_ + static_cast<size_t>(k)];
+    at_ += 4;
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  }
+  // Without its trailing blanks.
+  std::string Text(size_t size) {
+    std::string text(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
+                     bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + size));
+    at_ += size;
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+  size_t at_ = 0;
+};
+
+using Field = int16_t frame::Configuration::*;
+
+// The words from offset 2 to 57, in the order of the record.
+constexpr Field kLeadingWords[] = {
+    &frame::Configuration::SetupChoice,   &frame::Configuration::AdapterKind,
+    &frame::Configuration::TextMode,      &frame::Configuration::GraphicsMode,
+    &frame::Configuration::PlaneCount,    &frame::Configuration::CellWidth,
+    &frame::Configuration::CellHeight,    &frame::Configuration::PanelSlot,
+    &frame::Configuration::TextRows,      &frame::Configuration::AreaLeft,
+    &frame::Configuration::AreaRight,     &frame::Configuration::AreaTop,
+    &frame::Configuration::AreaBottom,    &frame::Configuration::MaxColour,
+    &frame::Configuration::BackColour,    &frame::Configuration::CurrentColour,
+    &frame::Configuration::FrameColour,   &frame::Configuration::AccentColour,
+    &frame::Configuration::MessageColour, &frame::Configuration::ShadeColour1,
+    &frame::Configuration::ShadeColour2,  &frame::Configuration::ShadeColour3,
+    &frame::Configuration::ShadeColour4,  &frame::Configuration::InputDevice,
+    &frame::Configuration::MouseSpeed,    &frame::Configuration::PrinterPort,
+    &frame::Configuration::TabletPort,    &frame::Configuration::TabletResolution,
+};
+
+std::vector<uint8_t> EncodeConfig() {
+  const frame::Configuration& c = Config;
+  RecordWriter record;
+  record.Word(frame::Run.ProgramVersion);
+  for (Field field : kLeadingWords) record.Word(c.*field);
+  record.Single(c.TabletWidth);
+  record.Single(c.TabletHeight);
+  record.Word(c.TabletButtonBase);
+  record.Single(c.AspectRatio);
+  record.Word(0);
+  record.Word(c.PaletteMax);
+  for (int16_t value : c.Palette) record.Word(value);
+  record.Text(c.UserDirectory, kUserDirectorySize);
+  record.Text(c.RasterDriverName, kDriverNameSize);
+  record.Text(c.VectorDriverName, kDriverNameSize);
+  return std::move(record.Bytes());
+}
+
+void DecodeConfig(const std::vector<uint8_t>& bytes) {
+  frame::Configuration& c = Config;
+  RecordReader record(bytes);
+  record.Word();  // the version, checked by the caller
+  for (Field field : kLeadingWords) c.*field = record.Word();
+  c.TabletWidth = record.Single();
+  c.TabletHeight = record.Single();
+  c.TabletButtonBase = record.Word();
+  c.AspectRatio = record.Single();
+  record.Word();  // not used
+  c.PaletteMax = record.Word();
+  for (int16_t& value : c.Palette) value = record.Word();
+  c.UserDirectory = record.Text(kUserDirectorySize);
+  c.RasterDriverName = record.Text(kDriverNameSize);
+  c.VectorDriverName = record.Text(kDriverNameSize);
+}
+
+// The message for a write that the drive check let through and DOS still refused.
+int16_t WriteFailureMessage(int16_t dosStatus) {
+  switch (dosStatus) {
+    case platform::kDosWriteProtected:
+      return 32;
+    case platform::kDosNotReady:
+      return 2;
+    default:
+      return 31;
+  }
+}
+
+bool TwoColourMode() { return Config.GraphicsMode == 6 || Config.GraphicsMode == 17; }
+
+}  // namespace
+
+void ReadConfig(int16_t& status) {
+  status = 0;
+  files::CheckFileExists("", kConfigFileName, status);
+  if (status != 0) return;
+  std::vector<uint8_t> bytes;
+  if (platform::ReadWholeFile(kConfigFileName, bytes) != platform::kDosOk ||
+      bytes.size() < kConfigRecordSize) {
+    status = 1;
+    return;
+  }
+  RecordReader version(bytes);
+  if (version.Word() != frame::Run.ProgramVersion) {
+    status = 1;
+    return;
+  }
+  DecodeConfig(bytes);
+}
+
+void WriteConfig(int16_t& status) {
+  DeriveColours();
+  files::CheckDrive("", status);
+  if (status != 0) return;
+  const int16_t written = platform::WriteWholeFile(kConfigFileName, EncodeConfig());
+  if (written != platform::kDosOk) {
+    status = WriteFailureMessage(written);
+    toolkit::MessageBox(kConfigFileName, status);
+  }
+}
+
+void DeriveColours() {
+  frame::Configuration& c = Config;
+  if (TwoColourMode()) {
+    c.MessageColour = c.ShadeColour1 = c.ShadeColour2 = c.ShadeColour3 = c.ShadeColour4 =
+        c.MaxColour;
+    return;
+  }
+  // A shade that falls below 1 wraps round to the top colours.
+  auto shade = [&c](int step) {
+    const int value = c.AccentColour - step;
+    return static_cast<int16_t>(value < 1 ? value + c.MaxColour : value);
+  };
+  c.MessageColour = c.FrameColour;
+  c.ShadeColour1 = c.AccentColour;
+  c.ShadeColour2 = shade(1);
+  c.ShadeColour3 = shade(2);
+  c.ShadeColour4 = shade(3);
+}
+
+bool SetAdapterValues(int16_t choice) {
+  struct Mode {
+    int16_t graphicsMode, planes, cellHeight, textRows, paletteMax, maxColour;
+    float aspect;
+  };
+  static constexpr std::array<Mode, 6> kModes{{
+      {18, 4, 16, 30, 63, 15, 0.95f},
+      {17, 1, 16, 30, 63, 1, 0.95f},
+      {17, 1, 16, 30, 63, 1, 0.95f},
+      {16, 4, 14, 25, 63, 15, 0.75f},
+      {14, 4, 8, 25, 63, 15, 0.43f},
+      {6, 1, 8, 25, 15, 1, 0.43f},
+  }};
+  if (choice < 1 || choice > 6) return false;
+  const Mode& mode = kModes[static_cast<size_t>(choice - 1)];
+  frame::Configuration& c = Config;
+  c.AdapterKind = choice;
+  c.GraphicsMode = mode.graphicsMode;
+  c.PlaneCount = mode.planes;
+  c.CellWidth = 8;
+  c.CellHeight = mode.cellHeight;
+  c.TextRows = mode.textRows;
+  c.PaletteMax = mode.paletteMax;
+  c.AspectRatio = mode.aspect;
+  c.MaxColour = mode.maxColour;
+  c.BackColour = 0;
+  c.PanelSlot = base::Cint(static_cast<double>(c.CellHeight) * c.TextRows / 25);
+  c.TextMode = 3;
+  c.AreaLeft = static_cast<int16_t>(8 * c.CellWidth);
+  c.AreaRight = static_cast<int16_t>(72 * c.CellWidth - 1);
+  c.AreaTop = static_cast<int16_t>(2 * c.CellHeight + 1);
+  c.AreaBottom = static_cast<int16_t>(c.CellHeight * c.TextRows - 2);
+  for (int16_t k = 0; k < 16; ++k) {
+    c.Palette[static_cast<size_t>(k)] = k == 8 ? int16_t{55} : k > 8 ? int16_t(k + 48) : k;
+  }
+  if (c.GraphicsMode == 6) {
+    c.Palette[0] = 15;
+    c.Palette[1] = 0;
+  } else if (c.GraphicsMode == 17) {
+    c.Palette[0] = 0;
+    c.Palette[1] = 15;
+  }
+  return true;
+}
+
+}  // namespace resources
