@@ -337,7 +337,9 @@ TEST_F(ConfigFileTest, AChoiceBeyondTheAdaptersChangesNothing) {
 // The configuration files of the end-to-end tests, one per adapter choice, are what WriteConfig
 // writes for a plain installation with a mouse. TRACELIN_UPDATE_EXPECTED=1 writes them anew.
 TEST_F(ConfigFileTest, TheFixtureFilesAreWhatWriteConfigWritesNow) {
-  const fs::path fixtures = fs::path(TEST_DATA_DIR) / ".." / ".." / "fixtures" / "config";
+  // Textual: the data folder of this test need not exist.
+  const fs::path fixtures =
+      (fs::path(TEST_DATA_DIR) / ".." / ".." / "fixtures" / "config").lexically_normal();
   const char* update = std::getenv("TRACELIN_UPDATE_EXPECTED");
   for (int16_t choice = 1; choice <= 6; ++choice) {
     SCOPED_TRACE(choice);
