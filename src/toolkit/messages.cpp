@@ -1,5 +1,7 @@
 #include "toolkit/messages.h"
 
+#include <cstdio>
+
 #include "base/basic_numbers.h"
 #include "frame/program_state.h"
 #include "platform/devices/clock.h"
@@ -23,10 +25,22 @@ int16_t CentredColumn(const std::string& text) {
 
 }  // namespace
 
+MessageState Messages;
+
+void ResetMessages() { Messages = MessageState{}; }
+
 // The box of a message: drawn in the cells 13..43 x 11..14 whatever the screen. In text mode
 // (during start-up and at the end) it waits for a key with a character; ignoring the function
 // keys keeps a stray command key from skipping a message no one has read.
 void MessageBox(const std::string& extra, int16_t n) {
+  Messages.LastShown = n;
+  if (Messages.ToStandardError) {
+    const std::string& text =
+        resources::ErrorText(n).empty() ? resources::ErrorText(64) : resources::ErrorText(n);
+    std::fprintf(stderr, "message %d: %s%s\n", n, text.c_str(),
+                 extra.empty() ? "" : (" (" + extra + ")").c_str());
+    return;
+  }
   platform::SetColours(Config.MessageColour, Config.BackColour);
   ClearCells(13, 11, 43, 14);
   DrawFrame(13, 11, 43, 14);

@@ -6,6 +6,16 @@
 
 namespace toolkit {
 
+struct MessageState {
+  // Without a person at the screen (a batch run) each message is written to standard error as
+  // one line "message N: TEXT (EXTRA)" instead of being shown, and nothing waits.
+  bool ToStandardError = false;
+  int16_t LastShown = 0;  // the number of the last message shown, 0 for none
+};
+
+extern MessageState Messages;
+void ResetMessages();
+
 // Shows error text n (error text 64 when that text is empty) with the extra line under it, and
 // waits for the user.
 void MessageBox(const std::string& extra, int16_t n);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frame/program_reset.h"
 #include "frame/program_state.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/machine.h"
@@ -39,11 +40,7 @@ class ProgramFixture : public ::testing::Test {
   // Starts the machine in text mode with the script's input, then enters mode (0: stay in text).
   void Start(int16_t mode, const std::string& script = "") {
     platform::Config = platform::MachineConfig{};
-    platform::ResetMachine();
-    frame::ResetProgramState();
-    resources::ResetTextTables();
-    toolkit::ResetScreen();
-    toolkit::ResetPointer();
+    frame::ResetWholeProgram();
     std::string error;
     ASSERT_TRUE(host_.Open(host::HeadlessOptions{script, "", "", 1}, error)) << error;
     platform::AttachHost(&host_);

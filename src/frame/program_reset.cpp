@@ -1,0 +1,27 @@
+#include "frame/program_reset.h"
+
+#include "engine/engine_state.h"
+#include "files/file_checks.h"
+#include "fonts/font_files.h"
+#include "frame/program_state.h"
+#include "platform/machine.h"
+#include "resources/text_tables.h"
+#include "toolkit/messages.h"
+#include "toolkit/pointer.h"
+#include "toolkit/screen.h"
+
+namespace frame {
+
+void ResetWholeProgram() {
+  platform::ResetMachine();
+  ResetProgramState();
+  resources::ResetTextTables();
+  toolkit::ResetScreen();
+  toolkit::ResetPointer();
+  toolkit::ResetMessages();
+  files::ResetFileChecks();
+  fonts::ResetFonts();
+  engine::ResetEngine();
+}
+
+}  // namespace frame
