@@ -37,7 +37,7 @@ void StartGraphics() {
 void EndProgram() {
   toolkit::SetTextScreen();
   platform::FlushKeyboard();
-  platform::ExitProcess(0);
+  platform::ExitProcess(Run.EndStatus);
 }
 
 }  // namespace frame

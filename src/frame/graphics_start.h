@@ -6,7 +6,8 @@ namespace frame {
 // Enters GraphicsMode; an adapter that cannot show it ends the program with message 50.
 void StartGraphics();
 
-// Back to text mode, the keyboard buffer emptied, and the process ends with exit code 0.
+// Back to text mode, the keyboard buffer emptied, and the process ends with exit code 0 (in a
+// batch run Run.EndStatus, 1).
 // Nothing is saved.
 [[noreturn]] void EndProgram();
 

@@ -64,6 +64,9 @@ struct RunState {
   int16_t KeyCode = 999;
   int16_t SnapLevel = 0;
   int16_t UndoLineCount = 0;
+  // The exit status EndProgram ends the process with: 0, but a batch run, which ends through
+  // EndProgram only on a fatal condition, sets 1.
+  int16_t EndStatus = 0;
 };
 
 extern Configuration Config;

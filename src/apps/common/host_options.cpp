@@ -241,7 +241,7 @@ bool ConfigureMachine(const HostOptions& options, std::string& error) {
   }
   config.printers = options.printers;
   config.serialPorts = options.serialPorts;
-  if (options.headless && config.serialPorts[0].empty() && config.serialPorts[1].empty()) {
+  if ((options.headless || options.batch) && config.serialPorts[0].empty() && config.serialPorts[1].empty()) {
     config.serialPorts[0] = "tablet";
   }
   if (options.adapterLimit == "cga") config.adapter = platform::AdapterLimit::Cga;
@@ -260,7 +260,7 @@ bool ConfigureMachine(const HostOptions& options, std::string& error) {
 std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::string& title,
                                       std::string& error) {
   std::unique_ptr<host::Host> started;
-  if (options.headless) {
+  if (options.headless || options.batch) {
     host::HeadlessOptions headless;
     if (!options.events.empty()) {
       std::ifstream file(options.events, std::ios::binary);
@@ -274,6 +274,7 @@ std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::str
     }
     headless.screenshot = options.screenshot;
     headless.soundLog = options.soundLog;
+    headless.endWhenWaiting = !options.batch;
     headless.tabletPort = platform::Config.serialPorts[1] == "tablet" &&
                                   platform::Config.serialPorts[0] != "tablet"
                               ? 2

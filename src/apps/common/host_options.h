@@ -28,6 +28,7 @@ struct HostOptions {
   std::string shell;
   int scale = 0;
   bool help = false;
+  bool batch = false;  // a batch run: headless, and the end of the script does not end it
 };
 
 // Parses the host options at the front of argv. Gives the index of the first argument that is

@@ -4,9 +4,11 @@
 
 namespace apps {
 
-Started StartProgram(int argc, char** argv, const std::string& name, const std::string& usage) {
+Started StartProgram(int argc, char** argv, const std::string& name, const std::string& usage,
+                     bool batch) {
   Started started;
   HostOptions options;
+  options.batch = batch;
   std::string error;
   const int first = ParseHostOptions(argc, argv, options, error);
   if (first < 0) {

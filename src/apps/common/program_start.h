@@ -18,6 +18,9 @@ struct Started {
 
 // Parses the host options, shows --help (the usage line and text of the program, then the host
 // options), configures the machine and starts the host.
-Started StartProgram(int argc, char** argv, const std::string& name, const std::string& usage);
+// A batch program runs on the headless host whatever the options say, and only its own end
+// ends it.
+Started StartProgram(int argc, char** argv, const std::string& name, const std::string& usage,
+                     bool batch = false);
 
 }  // namespace apps

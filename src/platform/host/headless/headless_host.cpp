@@ -185,6 +185,7 @@ void HeadlessHost::WaitingForInput(MachineInput& machine) {
     ++next_;
     Advance(nullptr, machine);
   }
+  if (!options_.endWhenWaiting) return;
   if (next_ >= steps_.size() && releaseModifiers_ == 0) End(kScriptExhaustedStatus);
   if (next_ < steps_.size() && steps_[next_].kind != ScriptStep::Kind::Wait &&
       ++stalledPolls_ > kStallLimit) {

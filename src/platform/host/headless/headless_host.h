@@ -28,6 +28,9 @@ struct HeadlessOptions {
   std::string screenshot;   // written when the program ends; empty for none
   std::string soundLog;     // tunes appended one per line; empty for none
   int tabletPort = 1;       // serial port (1 or 2) that tablet events arrive on
+  // A batch run has no one at the keyboard: the process ends when the program ends, not when
+  // the script runs out.
+  bool endWhenWaiting = true;
 };
 
 // Exit status when the script is exhausted while the program waits for input.
