@@ -1,0 +1,45 @@
+#include "engine/script_lifecycle.h"
+
+#include "engine/coordinate_mapping.h"
+#include "engine/engine_state.h"
+#include "frame/program_state.h"
+#include "resources/text_tables.h"
+
+namespace engine {
+
+namespace {
+
+std::string Keyword(int number) { return resources::DialogueText(number); }
+
+}  // namespace
+
+void StartEmptyDrawing(std::string& drawingName) {
+  const frame::Configuration& config = frame::Config;
+  Engine.ScriptCapacity = kScriptSlots;
+  for (std::string& slot : Engine.DrawingScript) slot.clear();
+  for (std::string& field : Engine.CommandFields) field.clear();
+  Engine.WindowLeft = 0;
+  Engine.WindowBottom = 0;
+  Engine.WindowRight = static_cast<float>(config.AreaRight - config.AreaLeft);
+  Engine.WindowTop = static_cast<float>(config.AreaBottom - config.AreaTop);
+  Engine.ScaleX = 1;
+  Engine.ScaleY = 1;
+  Engine.Rotation = 0;
+  // The prologue, with plain numbers: the window's extents are whole pixels.
+  Engine.DrawingScript[1] = Keyword(230) + ",1,1";
+  Engine.DrawingScript[2] = Keyword(216) + ",0,0," +
+                            std::to_string(config.AreaRight - config.AreaLeft) + "," +
+                            std::to_string(config.AreaBottom - config.AreaTop);
+  Engine.DrawingScript[3] = Keyword(229) + ",0";
+  Engine.DrawingScript[4] = Keyword(214);
+  Engine.DrawingScript[5] = Keyword(232) + "," + std::to_string(Engine.FillMode);
+  Engine.DrawingScript[6] = Keyword(215) + "," + std::to_string(config.CurrentColour + 1);
+  Engine.RecordCursor = 6;
+  drawingName.clear();
+  Engine.RecordingOn = 0;
+  SetTransform(0, 0);
+  Engine.PlotOffsetX = 0;
+  Engine.PlotOffsetY = 0;
+}
+
+}  // namespace engine
