@@ -1,42 +1,29 @@
 // The headless host end to end: the screen harness driven by event scripts, its screenshots
 // compared with the expected images.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "e2e_support.h"
 #include "platform/image/png_file.h"
-
-extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
+using e2e::ExpectImage;
+using e2e::ReadText;
+using e2e::RunProgram;
 
-int RunProgram(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+namespace fs = std::filesystem;
 
 class HarnessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("harness_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = fs::path(::testing::TempDir()) / ("harness_" + std::to_string(getpid()) + "_" + test);
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "c");
   }
@@ -50,35 +37,6 @@ class HarnessTest : public ::testing::Test {
 
   fs::path dir_;
 };
-
-// Compares a screenshot with its expected image; writes the actual one beside it on a
-// difference, or makes it the expected one when asked to.
-void ExpectImage(const std::string& actualPath, const std::string& expectedName) {
-  const std::string expectedPath = std::string(EXPECTED_DIR) + "/" + expectedName;
-  host::Frame actual;
-  ASSERT_TRUE(platform::ReadPng(actualPath, actual)) << actualPath;
-  const char* update = std::getenv("TRACELIN_UPDATE_EXPECTED");
-  if (update != nullptr && std::string(update) == "1") {
-    fs::copy_file(actualPath, expectedPath, fs::copy_options::overwrite_existing);
-    return;
-  }
-  host::Frame expected;
-  ASSERT_TRUE(platform::ReadPng(expectedPath, expected)) << "no expected image " << expectedPath;
-  const bool same = actual.width == expected.width && actual.height == expected.height &&
-                    actual.pixels == expected.pixels;
-  if (!same) {
-    const std::string beside = expectedPath.substr(0, expectedPath.size() - 4) + ".actual.png";
-    fs::copy_file(actualPath, beside, fs::copy_options::overwrite_existing);
-    ADD_FAILURE() << expectedName << " differs; the actual image is " << beside;
-  }
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream file(path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 class HarnessModes : public HarnessTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -1,0 +1,75 @@
+// What the end-to-end tests share: running a program, comparing a screenshot with its expected
+// image, reading a file.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/image/png_file.h"
+
+extern char** environ;
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+// Runs a program with its arguments; standard error goes to errorFile when one is given.
+// Gives the exit status, -1 when it did not exit normally.
+inline int RunProgram(const std::vector<std::string>& args, const std::string& errorFile = "") {
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!errorFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  }
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Compares a screenshot with its expected image; writes the actual one beside it on a
+// difference, or makes it the expected one when asked to.
+inline void ExpectImage(const std::string& actualPath, const std::string& expectedName) {
+  const std::string expectedPath = std::string(EXPECTED_DIR) + "/" + expectedName;
+  host::Frame actual;
+  ASSERT_TRUE(platform::ReadPng(actualPath, actual)) << actualPath;
+  const char* update = std::getenv("TRACELIN_UPDATE_EXPECTED");
+  if (update != nullptr && std::string(update) == "1") {
+    fs::copy_file(actualPath, expectedPath, fs::copy_options::overwrite_existing);
+    return;
+  }
+  host::Frame expected;
+  ASSERT_TRUE(platform::ReadPng(expectedPath, expected)) << "no expected image " << expectedPath;
+  const bool same = actual.width == expected.width && actual.height == expected.height &&
+                    actual.pixels == expected.pixels;
+  if (!same) {
+    const std::string beside = expectedPath.substr(0, expectedPath.size() - 4) + ".actual.png";
+    fs::copy_file(actualPath, beside, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << expectedName << " differs; the actual image is " << beside;
+  }
+}
+
+inline std::string ReadText(const std::string& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace e2e
