@@ -14,7 +14,7 @@ packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev)
 case "$purpose" in
   run) ;;
   test) packages+=(libgtest-dev xvfb xauth xdotool) ;;
-  bench) packages+=(libbenchmark-dev python3-opencv xvfb xauth) ;;
+  bench) packages+=(libgtest-dev libbenchmark-dev python3-opencv python3-pil xvfb xauth xdotool) ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
@@ -39,6 +39,6 @@ fi
 
 options=(-DTRACELIN_TESTS=OFF)
 [ "$purpose" = test ] && options=(-DTRACELIN_TESTS=ON -DTRACELIN_WERROR=ON)
-[ "$purpose" = bench ] && options=(-DTRACELIN_TESTS=OFF -DTRACELIN_BENCH=ON)
+[ "$purpose" = bench ] && options=(-DTRACELIN_TESTS=ON -DTRACELIN_BENCH=ON)
 cmake -S "$top" -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
