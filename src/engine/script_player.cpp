@@ -1,0 +1,542 @@
+#include "engine/script_player.h"
+
+#include <cctype>
+#include <vector>
+
+#include "base/basic_numbers.h"
+#include "engine/command_parser.h"
+#include "engine/coordinate_mapping.h"
+#include "engine/drawing_tables.h"
+#include "engine/engine_state.h"
+#include "engine/screen_drawing.h"
+#include "engine/text_drawing.h"
+#include "files/file_checks.h"
+#include "fonts/font_files.h"
+#include "frame/program_state.h"
+#include "platform/devices/keyboard.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/video/graphics.h"
+#include "resources/text_tables.h"
+#include "scriptfiles/script_files.h"
+#include "toolkit/messages.h"
+
+namespace engine {
+
+PlayerState Player;
+
+void ResetPlayer() { Player = PlayerState{}; }
+
+namespace {
+
+using frame::Config;
+
+constexpr int16_t kEscapeScan = 1;
+constexpr int kIncludeLevels = 2;  // script files opened beside the script at most
+constexpr float kTicksPerSecond = 18.2f;
+constexpr uint16_t kSolid = 0xFFFF;
+constexpr const char* kFontExtension = ".FON";
+
+// What lives for one playback: the caller's names and width, and the values the commands pass on
+// to each other.
+struct Playback {
+  const std::string& directory;
+  std::string& viewListName;
+  std::string& chartDataName;
+  std::string& fontName;
+  std::string& fontTitle;
+  int16_t& characterWidth;
+  int16_t lineIndex = 1;   // the slot being played, and the line number of every message
+  int16_t lineColour = 0;  // what a LineTo draws with
+  int16_t lineStyle = 1;
+  int16_t lastX = 0, lastY = 0;  // where the last Line or LineTo ended on the screen
+  bool ended = false;
+  PlaybackEnd end = PlaybackEnd::ScriptEnded;
+  int16_t resultCode = 0;
+};
+
+struct Pixel {
+  int16_t x = 0, y = 0;
+};
+
+void End(Playback& p, PlaybackEnd end, int16_t resultCode = 0) {
+  p.ended = true;
+  p.end = end;
+  p.resultCode = resultCode;
+}
+
+// A command's failure: playback ends with its message.
+void Fail(Playback& p, int16_t message) { End(p, PlaybackEnd::Message, message); }
+
+bool EscapePressed() {
+  int16_t character = 0, scan = 0, shift = 0;
+  platform::KeyPoll(character, scan, shift);
+  return scan == kEscapeScan;
+}
+
+Pixel Map(float wx, float wy) {
+  Pixel pixel;
+  WorldToScreen(wx, wy, pixel.x, pixel.y);
+  return pixel;
+}
+
+void Line(Pixel from, Pixel to, int16_t colour, uint16_t mask = kSolid) {
+  platform::DrawLine(from.x, from.y, to.x, to.y, colour, mask);
+}
+
+int16_t Middle(int16_t a, int16_t b) { return base::Cint((a + b) / 2.0); }
+
+// A colour field holds the colour + 1; 0 or nothing is the current colour.
+int16_t ColourOfField(int n) {
+  const int colour = FieldInteger(n) - 1;
+  return colour < 0 ? Config.CurrentColour : static_cast<int16_t>(colour);
+}
+
+// A style field; 0 or nothing is solid. The parser has kept it to the table.
+int16_t StyleOfField(int n) {
+  const int16_t style = FieldInteger(n);
+  return style == 0 ? int16_t{1} : style;
+}
+
+uint16_t StyleMask(int16_t style) { return Tables.LineStyles[static_cast<size_t>(style)]; }
+
+const std::string& Field(int n) { return Engine.CommandFields[static_cast<size_t>(n)]; }
+
+std::string Capitals(std::string text) {
+  for (char& character : text) {
+    character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  }
+  return text;
+}
+
+// The next copy of a repeated command: its coordinates moved on by their steps.
+void StepArguments(bool bothPoints) {
+  EngineState& e = Engine;
+  e.ArgX1 += e.StepX1;
+  e.ArgY1 += e.StepY1;
+  if (!bothPoints) return;
+  e.ArgX2 += e.StepX2;
+  e.ArgY2 += e.StepY2;
+}
+
+// A quarter of the axis-parallel ellipse centred at (px, qy), from world point q to world point p
+// in 30 pieces, each end mapped: the path of arcs and ellipses that turn with the picture.
+void DrawWorldArc(float qx, float qy, float px, float py, int16_t colour) {
+  const float dx = qx - px;
+  const float dy = py - qy;
+  Pixel previous = Map(qx, qy);
+  for (size_t i = 1; i <= 30; ++i) {
+    const Pixel next = Map(px + Tables.QuarterCosine[i] * dx, qy + Tables.QuarterSine[i] * dy);
+    Line(previous, next, colour);
+    previous = next;
+  }
+}
+
+// The rectangle of the parsed corners: upright while nothing is rotated, else its four mapped
+// corners joined, so that it turns with the picture.
+void DrawBoxOutline(int16_t colour, uint16_t mask) {
+  const EngineState& e = Engine;
+  if (e.Rotation == 0) {
+    const Pixel a = Map(e.ArgX1, e.ArgY1);
+    const Pixel b = Map(e.ArgX2, e.ArgY2);
+    platform::DrawBox(a.x, a.y, b.x, b.y, colour, mask);
+    return;
+  }
+  const Pixel corners[4] = {Map(e.ArgX1, e.ArgY1), Map(e.ArgX2, e.ArgY1), Map(e.ArgX2, e.ArgY2),
+                            Map(e.ArgX1, e.ArgY2)};
+  for (size_t i = 0; i < 4; ++i) Line(corners[i], corners[(i + 1) % 4], colour, mask);
+}
+
+// The middle of the first and the third mapped corner, where a box's inside is painted from.
+Pixel BoxMiddle() {
+  const Pixel a = Map(Engine.ArgX1, Engine.ArgY1);
+  const Pixel b = Map(Engine.ArgX2, Engine.ArgY2);
+  return {Middle(a.x, b.x), Middle(a.y, b.y)};
+}
+
+void PlayLine(Playback& p) {
+  const int16_t style = StyleOfField(7);
+  const int16_t colour = ColourOfField(8);
+  p.lineColour = colour;
+  p.lineStyle = style;
+  for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
+    if (copy > 0) StepArguments(true);
+    const Pixel end = Map(Engine.ArgX2, Engine.ArgY2);
+    Line(Map(Engine.ArgX1, Engine.ArgY1), end, colour, StyleMask(style));
+    p.lastX = end.x;
+    p.lastY = end.y;
+  }
+}
+
+void PlayLineTo(Playback& p) {
+  const Pixel end = Map(Engine.ArgX2, Engine.ArgY2);
+  Line({p.lastX, p.lastY}, end, p.lineColour, StyleMask(p.lineStyle));
+  p.lastX = end.x;
+  p.lastY = end.y;
+}
+
+void PlayBox(Playback& p) {
+  const int16_t style = StyleOfField(7);
+  const int16_t colour = ColourOfField(8);
+  p.lineColour = colour;
+  p.lineStyle = style;
+  for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
+    if (copy > 0) StepArguments(true);
+    DrawBoxOutline(colour, StyleMask(style));
+  }
+}
+
+void PlayFilledBox(Playback& p) {
+  const int16_t colour = ColourOfField(7);
+  // Without a pattern the box is filled with its own colour.
+  int16_t pattern = Field(7).empty() ? static_cast<int16_t>(colour + 1) : FieldInteger(7);
+  p.lineColour = colour;
+  p.lineStyle = 1;
+  for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
+    if (copy > 0) StepArguments(true);
+    DrawBoxOutline(colour, kSolid);
+    const Pixel seed = BoxMiddle();
+    PaintArea(seed.x, seed.y, pattern, colour);
+  }
+}
+
+void PlayEllipse(Playback& p) {
+  EngineState& e = Engine;
+  const int16_t colour = ColourOfField(7);
+  p.lineColour = colour;
+  p.lineStyle = 1;
+  for (int copy = 0; copy <= e.RepeatCount; ++copy) {
+    if (copy > 0) StepArguments(true);
+    if (e.Rotation == 0) {
+      const Pixel centre = Map(e.ArgX1, e.ArgY1);
+      DrawEllipse(centre.x, centre.y, base::Cint(e.ArgX2 * e.PixelsPerUnitX),
+                  base::Cint(e.ArgY2 * e.PixelsPerUnitY), colour);
+      continue;
+    }
+    // A missing vertical radius makes a circle on the screen, as the upright ellipse does.
+    const float a = e.ArgX2;
+    const float b =
+        e.ArgY2 != 0 ? e.ArgY2 : e.ArgX2 * Config.AspectRatio * e.PixelsPerUnitX / e.PixelsPerUnitY;
+    const float x = e.ArgX1;
+    const float y = e.ArgY1;
+    DrawWorldArc(x + a, y, x, y + b, colour);
+    DrawWorldArc(x - a, y, x, y + b, colour);
+    DrawWorldArc(x + a, y, x, y - b, colour);
+    DrawWorldArc(x - a, y, x, y - b, colour);
+  }
+}
+
+void PlayPaint(Playback& p) {
+  int16_t pattern = FieldInteger(4);
+  if (pattern == 0) pattern = static_cast<int16_t>(Config.CurrentColour + 1);
+  const int16_t border = ColourOfField(5);
+  p.lineColour = border;
+  for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
+    if (copy > 0) StepArguments(false);
+    const Pixel seed = Map(Engine.ArgX1, Engine.ArgY1);
+    PaintArea(seed.x, seed.y, pattern, border);
+  }
+}
+
+void PlayArc(Playback& p) {
+  const EngineState& e = Engine;
+  const int16_t colour = ColourOfField(7);
+  p.lineColour = colour;
+  p.lineStyle = 1;
+  for (int copy = 0; copy <= e.RepeatCount; ++copy) {
+    const float k = static_cast<float>(copy);
+    const float x1 = e.ArgX1 + k * e.StepX1;
+    const float y1 = e.ArgY1 + k * e.StepY1;
+    const float x2 = e.ArgX2 + k * e.StepX2;
+    const float y2 = e.ArgY2 + k * e.StepY2;
+    if (e.Rotation == 0) {
+      const Pixel a = Map(x1, y1);
+      const Pixel b = Map(x2, y2);
+      DrawQuarterArc(a.x, a.y, b.x, b.y, colour);
+    } else {
+      DrawWorldArc(x2, y2, x1, y1, colour);
+    }
+  }
+}
+
+void PlayClear() {
+  const EngineState& e = Engine;
+  if (Field(2).empty() && Field(3).empty()) {
+    if (Field(4).empty() && Field(5).empty()) {
+      platform::FillBox(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom, 0);
+    }
+    return;
+  }
+  if (e.Rotation == 0) {
+    const Pixel a = Map(e.ArgX1, e.ArgY1);
+    const Pixel b = Map(e.ArgX2, e.ArgY2);
+    platform::FillBox(a.x, a.y, b.x, b.y, 0);
+    return;
+  }
+  // A turned rectangle is erased by filling it: first in colour 1, so that a fill in colour 0
+  // then finds its inside bounded whatever was drawn there.
+  for (const int16_t colour : {int16_t{1}, int16_t{0}}) {
+    DrawBoxOutline(colour, kSolid);
+    const Pixel seed = BoxMiddle();
+    platform::FloodFill(seed.x, seed.y, colour, colour);
+  }
+}
+
+void PlayPie(Playback& p) {
+  EngineState& e = Engine;
+  const int16_t pattern = FieldInteger(7);
+  const int16_t colour = ColourOfField(8);
+  p.lineColour = colour;
+  e.ArgX2 *= e.PixelsPerUnitX;
+  const int16_t radius = base::Cint(e.ArgX2);
+  const int16_t start = base::Cint(e.Rotation * 180.0f / kPi + e.ArgY2);
+  const int16_t sweep = FieldInteger(6);
+  const Pixel centre = Map(e.ArgX1, e.ArgY1);
+  DrawPie(centre.x, centre.y, radius, start, sweep, pattern, colour);
+}
+
+void PlayText(Playback& p) {
+  EngineState& e = Engine;
+  const int16_t colour = ColourOfField(4);
+  const int16_t size = FieldInteger(5);
+  if (size != 0) fonts::SetTextSize(p.characterWidth, size);
+  int16_t flag = FieldInteger(6) == 1 ? kDefaultFontText : kCurrentFontText;
+  p.lineColour = colour;
+  // One character at a time, each at its own mapped point: the advance is in pixels and is added
+  // to the world x as it is, so characters keep their spacing whatever the window.
+  const std::string text = Field(7);
+  for (const char character : text) {
+    const Pixel at = Map(e.ArgX1, e.ArgY1);
+    int16_t advance = flag;
+    DrawText(std::string(1, character), at.x, at.y, colour, advance);
+    if (advance > 0) {
+      e.ArgX1 += static_cast<float>(advance);
+      flag = kDefaultFontText;
+    } else {
+      e.ArgX1 += static_cast<float>(p.characterWidth);
+    }
+  }
+}
+
+void PlayPause(Playback& p) {
+  int16_t ticks = base::Cint(Engine.ArgX1 * kTicksPerSecond);
+  toolkit::WaitTicks(ticks);
+  if (ticks < 0) End(p, PlaybackEnd::Escape);
+}
+
+void PlayWaitKey(Playback& p) {
+  toolkit::SoundDone();
+  platform::FlushKeyboard();
+  if (Player.KeyWaitContinues == 1) return;
+  for (;;) {
+    int16_t character = 0, scan = 0, shift = 0;
+    platform::KeyPoll(character, scan, shift);
+    if (scan == kEscapeScan) {
+      End(p, PlaybackEnd::Escape);
+      return;
+    }
+    if (character != 0 || scan != 0) return;
+  }
+}
+
+void PlaySetFont(Playback& p) {
+  const std::string name = Capitals(Field(2)) + kFontExtension;
+  if (name == p.fontName) return;
+  int16_t result = 0;
+  fonts::LoadFont(files::Checks.StartDirectory, name, p.fontTitle, p.characterWidth, result);
+  if (result != 0) {
+    Fail(p, 21);
+    return;
+  }
+  p.fontName = name;
+}
+
+// Kinds whose drawing is clipped to the drawing area while they run. LineTo is among them so that
+// it keeps to the area as the Line it continues does.
+bool DrawsInArea(int16_t kind) {
+  switch (kind) {
+    case Command::Line:
+    case Command::Box:
+    case Command::FilledBox:
+    case Command::Ellipse:
+    case Command::Paint:
+    case Command::LineTo:
+    case Command::Arc:
+    case Command::Clear:
+    case Command::Pie:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CarryOut(Playback& p) {
+  EngineState& e = Engine;
+  switch (e.CommandKind) {
+    case Command::Line:
+      return PlayLine(p);
+    case Command::LineTo:
+      return PlayLineTo(p);
+    case Command::Box:
+      return PlayBox(p);
+    case Command::FilledBox:
+      return PlayFilledBox(p);
+    case Command::Ellipse:
+      return PlayEllipse(p);
+    case Command::Paint:
+      return PlayPaint(p);
+    case Command::Arc:
+      return PlayArc(p);
+    case Command::SetColour:
+      Config.CurrentColour = base::Cint(e.ArgX1 - 1);
+      p.lineColour = Config.CurrentColour;
+      return;
+    case Command::Clear:
+      return PlayClear();
+    case Command::SlideShow:
+      // View lists and the slide show are not part of the program yet: the command ends playback
+      // as a view list that cannot be read does.
+      return Fail(p, 25);
+    case Command::Pause:
+      return PlayPause(p);
+    case Command::Chart:
+      // Charts are not part of the program yet: the command ends playback as chart data that
+      // cannot be read does.
+      return Fail(p, 22);
+    case Command::SetFillMode:
+      e.FillMode = base::Cint(e.ArgX1);
+      return;
+    case Command::SetFont:
+      return PlaySetFont(p);
+    case Command::Text:
+      return PlayText(p);
+    case Command::Stop:
+      return Fail(p, 19);
+    case Command::TextSize:
+      fonts::SetTextSize(p.characterWidth, FieldInteger(2));
+      return;
+    case Command::Goto:
+      // The loop of the slots moves on to the target next.
+      p.lineIndex = static_cast<int16_t>(base::Cint(e.ArgX1) - 1);
+      return;
+    case Command::Pie:
+      return PlayPie(p);
+    case Command::WaitKey:
+      return PlayWaitKey(p);
+    default:
+      // Scale, window and rotation took effect while the line was parsed.
+      return;
+  }
+}
+
+void ExecuteOnScreen(Playback& p) {
+  const int16_t kind = Engine.CommandKind;
+  if (!DrawsInArea(kind)) {
+    CarryOut(p);
+    return;
+  }
+  const platform::GraphicsState& g = platform::Graphics;
+  const int left = g.viewLeft, top = g.viewTop, right = g.viewRight, bottom = g.viewBottom;
+  platform::SetViewport(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom);
+  CarryOut(p);
+  if (left <= right && top <= bottom) {
+    platform::SetViewport(left, top, right, bottom);
+  } else {
+    platform::SetViewport(-1, -1, -1, -1);  // it clipped everything away before
+  }
+}
+
+void PlayCommand(Playback& p, const std::string& line, int level);
+
+// The script file named by field 2, read to its end one line after the other. level 1 is a file
+// the script includes, level 2 one that such a file includes; no deeper.
+void PlayInclude(Playback& p, int level) {
+  if (level > kIncludeLevels) {
+    Fail(p, 17);
+    return;
+  }
+  const std::string name = Field(2) + scriptfiles::kScriptExtension;
+  int16_t result = 0;
+  files::CheckFileExists(p.directory, name, result);
+  if (result != 0) {
+    Fail(p, 16);
+    return;
+  }
+  std::vector<std::string> lines;
+  if (scriptfiles::ReadScriptFile(p.directory, name, lines) != platform::kDosOk) {
+    Fail(p, 16);
+    return;
+  }
+  for (const std::string& line : lines) {
+    if (EscapePressed()) {
+      End(p, PlaybackEnd::Escape);
+      return;
+    }
+    if (line.empty() || line[0] == '*') continue;
+    PlayCommand(p, line, level);
+    if (p.ended) return;
+  }
+}
+
+// One line that is neither empty nor a comment, from the script (level 0) or an included file.
+void PlayCommand(Playback& p, const std::string& line, int level) {
+  if (Player.LineLimit > 0 && Player.LinesExecuted >= Player.LineLimit) {
+    End(p, PlaybackEnd::LineLimit);
+    return;
+  }
+  int16_t error = 0;
+  ParseCommand(line, p.lineIndex, error);
+  if (error != 0) {
+    End(p, PlaybackEnd::LineRefused);
+    return;
+  }
+  ++Player.LinesExecuted;
+  if (Engine.CommandKind == Command::Include) {
+    PlayInclude(p, level + 1);
+  } else {
+    ExecuteOnScreen(p);
+  }
+}
+
+void PlaySlots(Playback& p) {
+  const int16_t capacity =
+      Engine.ScriptCapacity < kScriptSlots ? Engine.ScriptCapacity : kScriptSlots;
+  for (p.lineIndex = 1; p.lineIndex <= capacity; ++p.lineIndex) {
+    const std::string& slot = Engine.DrawingScript[static_cast<size_t>(p.lineIndex)];
+    if (slot.empty() || slot[0] == '*') continue;
+    if (EscapePressed()) {
+      End(p, PlaybackEnd::Escape);
+      return;
+    }
+    PlayCommand(p, slot, 0);
+    if (p.ended) return;
+  }
+}
+
+}  // namespace
+
+void PlayScript(int16_t mode, const std::string& directory, std::string& viewListName,
+                std::string& chartDataName, std::string& fontName, std::string& fontTitle,
+                int16_t& characterWidth) {
+  Player.LastEnd = PlaybackEnd::ScriptEnded;
+  Player.ResultCode = 0;
+  Player.LastLine = 0;
+  Player.LinesExecuted = 0;
+  platform::FlushKeyboard();
+  // The vector devices are not part of the program yet.
+  if (mode != kPlayOnScreen) {
+    Player.LastEnd = PlaybackEnd::NotPlayed;
+    return;
+  }
+
+  Playback p{directory, viewListName, chartDataName, fontName, fontTitle, characterWidth};
+  p.lineColour = Config.CurrentColour;
+  PlaySlots(p);
+  if (p.resultCode > 0) {
+    toolkit::MessageBox(resources::DialogueText(91) + base::NumberText(p.lineIndex), p.resultCode);
+  }
+  Player.LastEnd = p.end;
+  Player.ResultCode = p.resultCode;
+  Player.LastLine = p.ended ? p.lineIndex : int16_t{0};
+}
+
+}  // namespace engine

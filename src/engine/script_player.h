@@ -1,0 +1,59 @@
+// The script player: turns the drawing script into a picture, slot by slot, and is a small
+// interpreter besides (includes, jumps, pauses, waits for a key, a stop with its message, fonts).
+//
+// Every slot 1..ScriptCapacity is looked at, whatever the recorder's cursor; empty slots and
+// comments ("*" first) are skipped. Escape is polled before every line and ends playback without
+// a message. Included script files come from the drawing's directory, at most two levels deep;
+// their lines count under the line number of the slot being played. A command that ends playback
+// shows its message with dialogue text 91 and that line number; a line that does not parse has
+// shown the parser's message. Whatever was drawn before stays on the screen, and the drawing state
+// the commands changed (colour, fill mode, window, scale, rotation, font) stays changed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// The modes of PlayScript.
+constexpr int16_t kPlayOnScreen = 1;
+constexpr int16_t kPlayOnDevice = 2;  // the current vector device
+
+// How the last playback ended.
+enum class PlaybackEnd : int16_t {
+  ScriptEnded,  // every slot was played
+  Escape,       // the user pressed Esc; nothing shown
+  LineRefused,  // a line did not parse; the parser showed its message
+  Message,      // a command ended playback; Player.ResultCode is the message shown
+  LineLimit,    // Player.LineLimit commands had been executed and another was to follow
+  NotPlayed,    // a mode that cannot be played yet
+};
+
+struct PlayerState {
+  // Run options for a playback without a person at the keyboard (a batch run). Escape keeps
+  // working either way.
+  int16_t KeyWaitContinues = 0;  // 1: a wait for a key continues at once
+  int32_t LineLimit = 0;         // commands executed before playback stops; 0: no limit
+
+  // What the last playback did.
+  PlaybackEnd LastEnd = PlaybackEnd::ScriptEnded;
+  int16_t ResultCode = 0;     // the message it showed with dialogue text 91, 0 when none
+  int16_t LastLine = 0;       // the line it ended at; 0 when it played every slot
+  int32_t LinesExecuted = 0;  // commands parsed and carried out, included lines counted
+};
+
+extern PlayerState Player;
+
+// No run options, nothing played.
+void ResetPlayer();
+
+// Plays the script in mode kPlayOnScreen: the drawing commands through the coordinate mapping,
+// clipped to the drawing area. directory is where included scripts are looked up; the view-list,
+// chart-data and font names are the ones loaded last and are updated by the commands that load
+// them, with the font's title and the character width (the advance of the current font and text
+// size) from the font and text-size commands. Fonts are loaded from the start directory.
+void PlayScript(int16_t mode, const std::string& directory, std::string& viewListName,
+                std::string& chartDataName, std::string& fontName, std::string& fontTitle,
+                int16_t& characterWidth);
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/text_drawing.h"
+
+#include "fonts/font_files.h"
+#include "fonts/font_format.h"
+#include "frame/program_state.h"
+#include "platform/video/graphics.h"
+#include "toolkit/pointer.h"
+
+namespace engine {
+
+namespace {
+
+using fonts::Fonts;
+using frame::Config;
+
+constexpr int16_t kActionText = 10;
+
+bool InFontRange(int16_t size) { return size >= 1 && size <= fonts::kGlyphRows; }
+
+// Every text drawn reaches the recorder here and nowhere else, with the arguments of
+// RecordCommand(action, sx1, sy1, sx2, sy2, style, colour, text): a text item is action 10 with
+// the start point, TextScaleY and DefaultFontActive in sx2 and sy2, style 0, the colour and the
+// text. This is where the recorder's RecordCommand is to be called; nothing is recorded before it
+// exists.
+void ReportToRecorder([[maybe_unused]] int16_t action, [[maybe_unused]] int16_t sx1,
+                      [[maybe_unused]] int16_t sy1, [[maybe_unused]] int16_t sx2,
+                      [[maybe_unused]] int16_t sy2, [[maybe_unused]] int16_t style,
+                      [[maybe_unused]] int16_t colour, [[maybe_unused]] const std::string& text) {}
+
+}  // namespace
+
+void DrawGlyph(int16_t code, int16_t x, int16_t y, int16_t colour) {
+  if (code < 0 || code > 255) return;
+  if (x < Config.AreaLeft || x > Config.AreaRight || y < Config.AreaTop || y > Config.AreaBottom) {
+    return;
+  }
+  if (!InFontRange(Fonts.FontWidth) || !InFontRange(Fonts.FontHeight)) return;
+  const int scaleX = Fonts.TextScaleX;
+  const int scaleY = Fonts.TextScaleY;
+  if (scaleX < 1 || scaleY < 1) return;  // no size that SetTextSize gives
+
+  int rows = scaleY * Fonts.FontHeight;
+  if (y + rows - 1 > Config.AreaBottom) rows = Config.AreaBottom - y + 1;
+  int columns = Fonts.FontWidth;
+  while (columns > 0 && x + scaleX * columns - 1 > Config.AreaRight) --columns;
+  if (columns == 0) return;
+
+  // Each font column becomes scaleX image columns and each font row scaleY image rows; the
+  // colour's bits choose the planes that get the pixels.
+  const fonts::GlyphTable& glyphs =
+      Fonts.DefaultFontActive == 1 ? Fonts.DefaultGlyphs : Fonts.FontGlyphs;
+  platform::PlanarImage image = platform::PlanarImage::Blank(16 * scaleX, rows, Config.PlaneCount);
+  for (int row = 0; row < rows; ++row) {
+    const uint16_t word = glyphs[static_cast<size_t>(fonts::kGlyphRows * code + row / scaleY)];
+    for (int column = 0; column < columns; ++column) {
+      if (!fonts::GlyphPixel(word, column)) continue;
+      for (int k = 0; k < scaleX; ++k) image.SetPixelColour(column * scaleX + k, row, colour);
+    }
+  }
+  toolkit::HidePointer();
+  platform::PutImage(x, y, image, platform::PutAction::ExclusiveOr);
+}
+
+void DrawText(const std::string& text, int16_t x, int16_t y, int16_t colour, int16_t& mode) {
+  const bool defaultFont = mode == kDefaultFontText;
+  const int16_t savedWidth = Fonts.FontWidth;
+  const int16_t savedHeight = Fonts.FontHeight;
+  const int16_t savedScaleX = Fonts.TextScaleX;
+  const int16_t savedScaleY = Fonts.TextScaleY;
+  if (defaultFont) {
+    Fonts.FontWidth = Fonts.DefaultFontWidth;
+    Fonts.FontHeight = Fonts.DefaultFontHeight;
+    Fonts.TextScaleX = 1;
+    Fonts.TextScaleY = 1;
+    Fonts.DefaultFontActive = 1;
+  }
+  int at = x;
+  for (const char character : text) {
+    if (at > Config.AreaRight) break;
+    DrawGlyph(static_cast<unsigned char>(character), static_cast<int16_t>(at), y, colour);
+    at += Fonts.TextScaleX * Fonts.FontWidth;
+  }
+  ReportToRecorder(kActionText, x, y, Fonts.TextScaleY, Fonts.DefaultFontActive, 0, colour, text);
+  if (defaultFont) {
+    Fonts.FontWidth = savedWidth;
+    Fonts.FontHeight = savedHeight;
+    Fonts.TextScaleX = savedScaleX;
+    Fonts.TextScaleY = savedScaleY;
+    Fonts.DefaultFontActive = 0;
+    mode = Fonts.DefaultFontWidth;
+  }
+}
+
+}  // namespace engine

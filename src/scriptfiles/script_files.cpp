@@ -1,0 +1,165 @@
+#include "scriptfiles/script_files.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/basic_numbers.h"
+#include "engine/engine_state.h"
+#include "files/file_checks.h"
+#include "frame/program_state.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_files.h"
+#include "platform/machine.h"
+#include "resources/text_tables.h"
+#include "toolkit/messages.h"
+
+namespace scriptfiles {
+
+namespace {
+
+using engine::Engine;
+
+constexpr char kEndOfFileMark = '\x1A';
+// What the string space must hold besides the script.
+constexpr int32_t kStringReserve = 5000;
+// Bytes a slot is reckoned at when a script is loaded, and a line when one is saved.
+constexpr int32_t kLoadBytesPerSlot = 54;
+constexpr int32_t kSaveBytesPerLine = 52;
+constexpr int32_t kSaveBytesExtra = 2048;
+
+// The slots the script has; never more than its array holds.
+size_t SlotCount() {
+  return static_cast<size_t>(std::clamp<int16_t>(Engine.ScriptCapacity, 0, engine::kScriptSlots));
+}
+
+std::string Capitals(std::string text) {
+  for (char& character : text) {
+    character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  }
+  return text;
+}
+
+// A line as a slot keeps it: its first 56 characters, trailing blanks dropped.
+std::string SlotText(const std::string& line) {
+  std::string text = line.substr(0, engine::kScriptLineLength);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The message for a transfer that the file checks let through and DOS still refused.
+int16_t DiskFailureMessage(int16_t dosStatus) {
+  switch (dosStatus) {
+    case platform::kDosFileNotFound:
+    case platform::kDosPathNotFound:
+      return 3;
+    case platform::kDosWriteProtected:
+      return 32;
+    case platform::kDosNotReady:
+      return 2;
+    default:
+      return 31;
+  }
+}
+
+void ShowDiskFailure(const std::string& name, int16_t dosStatus, int16_t& result) {
+  result = DiskFailureMessage(dosStatus);
+  toolkit::MessageBox(name, result);
+}
+
+}  // namespace
+
+std::string PathIn(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
+}
+
+std::vector<std::string> ScriptFileLines(const std::string& contents) {
+  const std::string text = contents.substr(0, contents.find(kEndOfFileMark));
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+int16_t ReadScriptFile(const std::string& directory, const std::string& name,
+                       std::vector<std::string>& lines) {
+  std::string contents;
+  const int16_t status = platform::ReadWholeFile(PathIn(directory, name), contents);
+  lines = status == platform::kDosOk ? ScriptFileLines(contents) : std::vector<std::string>{};
+  return status;
+}
+
+void LoadScript(const std::string& directory, const std::string& name, int16_t& result) {
+  result = 0;
+  files::CheckFileExists(directory, name, result);
+  if (result != 0) return;
+
+  const size_t slots = SlotCount();
+  for (size_t slot = 0; slot <= slots; ++slot) Engine.DrawingScript[slot].clear();
+
+  const int32_t freeBytes = platform::FreeStringSpace() - kStringReserve;
+  if (kLoadBytesPerSlot * Engine.ScriptCapacity > freeBytes) {
+    result = 47;
+    toolkit::MessageBox(resources::DialogueText(190) + base::NumberText(freeBytes), result);
+    return;
+  }
+
+  // The busy pointer belongs here, at the middle of the screen while the file is read; the event
+  // service does not draw the pointer yet.
+  std::vector<std::string> lines;
+  const int16_t status = ReadScriptFile(directory, name, lines);
+  if (status != platform::kDosOk) {
+    ShowDiskFailure(name, status, result);
+    return;
+  }
+  // Slot n holds line n of the file; an empty line leaves its slot empty.
+  for (size_t n = 1; n <= lines.size() && n <= slots; ++n) {
+    Engine.DrawingScript[n] = SlotText(lines[n - 1]);
+  }
+}
+
+int32_t ScriptFileEstimate() {
+  const size_t slots = SlotCount();
+  int32_t lines = 0;
+  for (size_t slot = 1; slot <= slots; ++slot) lines += !Engine.DrawingScript[slot].empty();
+  return kSaveBytesPerLine * lines + kSaveBytesExtra;
+}
+
+void WriteScript(const std::string& directory, const std::string& name, int16_t& result) {
+  result = 0;
+  // The busy pointer belongs here too, while the file is written.
+  const size_t slots = SlotCount();
+  std::string contents;
+  for (size_t slot = 1; slot <= slots; ++slot) {
+    const std::string& line = Engine.DrawingScript[slot];
+    if (!line.empty()) contents += line + "\r\n";
+  }
+  const int16_t status = platform::WriteWholeFile(PathIn(directory, name), contents);
+  if (status != platform::kDosOk) ShowDiskFailure(name, status, result);
+}
+
+// Until the file checks offer the whole preparation of a save (the name prompt, the question
+// before a file is replaced, the free space for ScriptFileEstimate), the name is taken as the
+// prompt would give it, and the name and the drive are checked.
+void SaveScript(std::string& name, int16_t& result) {
+  result = 0;
+  name = Capitals(name);
+  const size_t dot = name.find('.');
+  if ((dot == std::string::npos ? std::string() : name.substr(dot)) != kScriptExtension) {
+    name += kScriptExtension;
+  }
+  files::CheckName(name, result);
+  if (result != 0) return;
+  files::CheckDrive(frame::Config.UserDirectory, result);
+  if (result != 0) return;
+  WriteScript(frame::Config.UserDirectory, name, result);
+}
+
+}  // namespace scriptfiles
