@@ -1,6 +1,7 @@
 #include "frame/program_reset.h"
 
 #include "engine/engine_state.h"
+#include "engine/script_player.h"
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
 #include "frame/program_state.h"
@@ -22,6 +23,7 @@ void ResetWholeProgram() {
   files::ResetFileChecks();
   fonts::ResetFonts();
   engine::ResetEngine();
+  engine::ResetPlayer();
 }
 
 }  // namespace frame

@@ -10,6 +10,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
+#include "platform/video/video_state.h"
 
 namespace host {
 
@@ -21,6 +22,10 @@ const uint32_t kStartTicks = static_cast<uint32_t>(8.0 * 3600.0 * 1193180.0 / 65
 constexpr int64_t kSecondCloseTicks = 36;
 // Idle polls with the script's next event not taken before the run counts as stalled.
 constexpr int kStallLimit = 200000;
+// Idle polls in a row, with no reading of the clock and nothing drawn, that make a program one
+// that waits for input. A program that polls for Escape while it works (a playback checks
+// before every line) polls far fewer times in a row without drawing; one that waits polls on.
+constexpr int kWaitingPolls = 2000;
 
 constexpr uint8_t kF10Scan = 0x44;
 
@@ -64,6 +69,14 @@ bool HeadlessHost::Open(const HeadlessOptions& options, std::string& error) {
   steps_.clear();
   next_ = 0;
   ticks_ = kStartTicks;
+  waitUntil_ = -1;
+  idleSinceClock_ = 0;
+  stalledPolls_ = 0;
+  heldModifiers_ = 0;
+  releaseModifiers_ = 0;
+  lastQuitTick_ = -1;
+  lastGeneration_ = platform::Video.generation;
+  finished_ = false;
   return ParseEventScript(options.eventScript, steps_, error);
 }
 
@@ -168,7 +181,12 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
 
 void HeadlessHost::Idle(MachineInput& machine) {
   ++ticks_;
-  if (++idleSinceClock_ >= 2) WaitingForInput(machine);
+  // A program that draws between its polls is busy, not waiting.
+  if (platform::Video.generation != lastGeneration_) {
+    lastGeneration_ = platform::Video.generation;
+    idleSinceClock_ = 0;
+  }
+  if (++idleSinceClock_ >= kWaitingPolls) WaitingForInput(machine);
 }
 
 void HeadlessHost::Active() { idleSinceClock_ = 0; }

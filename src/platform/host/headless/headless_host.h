@@ -7,8 +7,9 @@
 // is empty). The virtual clock advances one tick at every idle poll and every reading of the time
 // of day, so waits cost no real time and every run is the same.
 //
-// The program waits for input when it polls its devices twice in a row without finding anything
-// and without reading the clock in between (a timed pause reads the clock). At that point pending
+// The program waits for input when it polls its devices many times in a row without finding
+// anything, without reading the clock (a timed pause reads it) and without drawing (a playback
+// polls for Escape between the lines it draws). At that point pending
 // screenshots are written; when the script is exhausted the host writes the final screenshot and
 // ends the process with status 3. A script whose next event the program never takes ends it with
 // status 4 and a message naming the line.
@@ -90,6 +91,7 @@ class HeadlessHost final : public Host,
   uint8_t heldModifiers_ = 0;     // modifiers held by "hold"
   uint8_t releaseModifiers_ = 0;  // modifiers of the last key, let go once it has been read
   int64_t lastQuitTick_ = -1;
+  uint64_t lastGeneration_ = 0;  // the screen as it was at the last idle poll
   bool finished_ = false;
 };
 
