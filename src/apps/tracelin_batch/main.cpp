@@ -2,17 +2,40 @@
 #include <cstdio>
 
 #include "apps/common/program_start.h"
+#include "apps/tracelin_batch/render.h"
+#include "platform/machine.h"
 
 int main(int argc, char** argv) {
   const char* usage =
       "Usage: tracelin-batch [host options] COMMAND [arguments]\n"
       "Runs the drawing engine on files without the interactive screen.\n"
-      "Commands: none yet; rendering, plotting and printing arrive with the engine.\n";
-  apps::Started started = apps::StartProgram(argc, argv, "tracelin-batch", usage);
+      "\n"
+      "  render SCRIPT [-o OUT.png|OUT.msp] [--adapter N] [--full-screen] [--user-dir DIR]\n"
+      "         [--max-steps N]\n"
+      "      plays a drawing script on the screen of adapter choice N (1 to 6, default 1) and\n"
+      "      writes the drawing area (or with --full-screen the whole screen) as a PNG or a\n"
+      "      picture file; OUT defaults to SCRIPT with .png. Included scripts are found in the\n"
+      "      script's directory, chart data and view lists in DIR (default the same). A wait\n"
+      "      for a key goes on at once; playback stops after N lines (default 1000000).\n"
+      "      Messages go to standard error as 'message N: TEXT (EXTRA)'.\n"
+      "\n"
+      "Exit status: 0 done, 1 playback ended with a message or a file failed, 2 usage error.\n";
+  apps::Started started = apps::StartProgram(argc, argv, "tracelin-batch", usage, true);
   if (started.done) return started.status;
   if (started.arguments.empty()) {
     std::fprintf(stderr, "tracelin-batch: no command given (--help lists them)\n");
     return 2;
+  }
+  if (started.arguments[0] == "render") {
+    batch::RenderOptions options;
+    std::string error;
+    const std::vector<std::string> rest(started.arguments.begin() + 1, started.arguments.end());
+    if (!batch::ParseRenderArguments(rest, options, error)) {
+      std::fprintf(stderr, "tracelin-batch: %s (--help shows the usage)\n", error.c_str());
+      return 2;
+    }
+    const int status = batch::Render(options);
+    platform::ExitProcess(status);
   }
   std::fprintf(stderr, "tracelin-batch: unknown command '%s' (--help lists them)\n",
                started.arguments[0].c_str());

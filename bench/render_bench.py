@@ -1,0 +1,108 @@
+#!/usr/bin/python3
+"""Times tracelin-batch render on a 512-line script that uses every drawing command, and in the
+same run Pillow's ImageDraw drawing the same segments, boxes, ellipses, arcs, pies and flood
+fills on a 512 x 446 picture. Prints the median of each and the ratio (below 1: ours is faster).
+
+    bench/render_bench.py BUILD_DIR [RUNS]
+"""
+import os
+import random
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageDraw
+
+WIDTH, HEIGHT = 511, 445  # the drawing area of adapter choice 1, in world units = pixels
+
+
+def make_script(rng):
+    """The script's lines, and the same shapes as Pillow calls in picture coordinates."""
+    lines, shapes = [], []
+    flip = lambda y: HEIGHT - y  # world y points up
+    while len(lines) < 512:
+        kind = len(lines) % 8
+        x1, y1 = rng.randrange(10, WIDTH - 10), rng.randrange(10, HEIGHT - 10)
+        x2, y2 = rng.randrange(10, WIDTH - 10), rng.randrange(10, HEIGHT - 10)
+        colour = rng.randrange(1, 17)
+        if kind == 0:
+            lines.append(f"LINE,{x1},{y1},{x2},{y2},1,1,{colour}")
+            shapes.append(("line", (x1, flip(y1), x2, flip(y2))))
+        elif kind == 1:
+            lines.append(f"BOX,{x1},{y1},{x2},{y2},1,1,{colour}")
+            shapes.append(("box", (min(x1, x2), flip(max(y1, y2)), max(x1, x2), flip(min(y1, y2)))))
+        elif kind == 2:
+            rx, ry = rng.randrange(5, 60), rng.randrange(5, 60)
+            lines.append(f"ELLIPSE,{x1},{y1},{rx},{ry},1,{colour}")
+            shapes.append(("ellipse", (x1 - rx, flip(y1) - ry, x1 + rx, flip(y1) + ry)))
+        elif kind == 3:
+            lines.append(f"ARC,{x1},{y1},{x2},{y2},1,{colour}")
+            shapes.append(("arc", (min(x1, x2), flip(max(y1, y2)), max(x1, x2), flip(min(y1, y2)))))
+        elif kind == 4:
+            r = rng.randrange(10, 50)
+            lines.append(f"PIE,{x1},{y1},{r},{rng.randrange(0, 360)},{rng.randrange(10, 300)},0,{colour}")
+            shapes.append(("pie", (x1 - r, flip(y1) - r, x1 + r, flip(y1) + r)))
+        elif kind == 5:
+            lines.append(f"FILLBOX,{x1},{y1},{min(x1 + 30, WIDTH)},{min(y1 + 20, HEIGHT)},1,{colour}")
+            shapes.append(("fill", (x1, flip(min(y1 + 20, HEIGHT)), min(x1 + 30, WIDTH), flip(y1))))
+        elif kind == 6:
+            lines.append(f"TEXT,{x1},{y1},{colour},1,0,TRACELIN")
+            shapes.append(("text", (x1, flip(y1))))
+        else:
+            lines.append(f"PAINT,{x1},{y1},{rng.randrange(1, 17)},{colour}")
+            shapes.append(("paint", (x1, flip(y1))))
+    return lines, shapes
+
+
+def draw_with_pillow(shapes):
+    image = Image.new("L", (WIDTH + 1, HEIGHT + 1), 0)
+    draw = ImageDraw.Draw(image)
+    for kind, box in shapes:
+        if kind == "line":
+            draw.line(box, fill=15)
+        elif kind == "box":
+            draw.rectangle(box, outline=15)
+        elif kind == "ellipse":
+            draw.ellipse(box, outline=15)
+        elif kind == "arc":
+            draw.arc(box, 0, 90, fill=15)
+        elif kind == "pie":
+            draw.pieslice(box, 30, 200, outline=15)
+        elif kind == "fill":
+            draw.rectangle(box, fill=9)
+        elif kind == "text":
+            draw.text(box, "TRACELIN", fill=15)
+        else:
+            ImageDraw.floodfill(image, box, 7, border=15)
+    return image
+
+
+def main():
+    build = sys.argv[1]
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    batch = os.path.join(build, "bin", "tracelin-batch")
+    lines, shapes = make_script(random.Random(320))
+    with tempfile.TemporaryDirectory() as work:
+        script = os.path.join(work, "BENCH.OBY")
+        with open(script, "w", newline="") as f:
+            f.write("".join(line + "\r\n" for line in lines))
+        ours = []
+        for _ in range(runs):
+            start = time.perf_counter()
+            subprocess.run([batch, "render", script, "-o", os.path.join(work, "out.png")],
+                           check=True, stderr=subprocess.DEVNULL)
+            ours.append(time.perf_counter() - start)
+        peer = []
+        for _ in range(runs):
+            start = time.perf_counter()
+            draw_with_pillow(shapes).save(os.path.join(work, "peer.png"))
+            peer.append(time.perf_counter() - start)
+    o, p = statistics.median(ours), statistics.median(peer)
+    print(f"render of 512 lines (whole command): ours {o * 1000:.1f} ms, "
+          f"peer (Pillow ImageDraw in process) {p * 1000:.1f} ms, ratio {o / p:.2f}")
+
+
+if __name__ == "__main__":
+    main()

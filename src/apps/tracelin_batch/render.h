@@ -1,0 +1,27 @@
+// tracelin-batch render: a drawing script played on the screen of an adapter choice, the
+// drawing area (or the whole screen) written as a PNG or a picture file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace batch {
+
+struct RenderOptions {
+  std::string script;     // host path of the script
+  std::string output;     // host path of the PNG or MSP to write; empty: SCRIPT with .png
+  int adapter = 1;        // adapter choice 1..6
+  bool fullScreen = false;
+  std::string userDirectory;  // host directory of chart data and view lists
+  long maxSteps = 1000000;    // executed lines before playback is stopped
+};
+
+// Parses the arguments after "render". False with a message on a usage error.
+bool ParseRenderArguments(const std::vector<std::string>& arguments, RenderOptions& options,
+                          std::string& error);
+
+// Runs the render; gives the exit status: 0, 1 when playback ended with a message or the output
+// could not be written.
+int Render(const RenderOptions& options);
+
+}  // namespace batch

@@ -1,0 +1,88 @@
+// tracelin-batch render end to end: small scripts of every command kind played on two screens,
+// the pictures compared with the expected images, the messages and exit statuses checked.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RenderCase {
+  const char* script;
+  int status;
+  const char* message;  // a text standard error must hold, or empty
+};
+
+// clang-format off
+const RenderCase kCases[] = {
+    {"LINES", 0, ""},   {"BOXES", 0, ""},   {"ELLIPSE", 0, ""}, {"PAINT", 0, ""},
+    {"LINETO", 0, ""},  {"PIE", 0, ""},     {"TEXT", 0, ""},    {"MAPPING", 0, ""},
+    {"CLEAR", 0, ""},   {"INCLUDE", 0, ""}, {"FLOW", 0, ""},
+    {"STOP", 1, "message 19:"}, {"BADWORD", 1, "message 40:"},
+    {"LOOP", 1, "playback stopped after 500 lines"},
+};
+// clang-format on
+
+class Render : public ::testing::TestWithParam<std::tuple<RenderCase, int>> {};
+
+TEST_P(Render, DrawsTheScriptAsExpected) {
+  const auto& [c, adapter] = GetParam();
+  const fs::path dir = fs::path(::testing::TempDir()) / ("render_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string name = std::string(c.script) + "_adapter" + std::to_string(adapter);
+  const std::string picture = (dir / (name + ".png")).string();
+  const std::string errors = (dir / (name + ".err")).string();
+  const int status = e2e::RunProgram(
+      {TRACELIN_BATCH, "render", std::string(SCRIPTS_DIR) + "/" + c.script + ".OBY", "-o", picture,
+       "--adapter", std::to_string(adapter), "--max-steps", "500"},
+      errors);
+  EXPECT_EQ(status, c.status) << e2e::ReadText(errors);
+  if (*c.message != '\0') {
+    EXPECT_NE(e2e::ReadText(errors).find(c.message), std::string::npos) << e2e::ReadText(errors);
+  } else {
+    EXPECT_EQ(e2e::ReadText(errors), "");
+  }
+  e2e::ExpectImage(picture, "render_" + name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, Render,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(1, 5)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).script) + "_adapter" +
+                                  std::to_string(std::get<1>(test.param));
+                         });
+
+TEST(RenderFiles, APictureFileHoldsTheDrawingArea) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("render_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string picture = (dir / "boxes.msp").string();
+  ASSERT_EQ(e2e::RunProgram({TRACELIN_BATCH, "render", std::string(SCRIPTS_DIR) + "/BOXES.OBY",
+                             "-o", picture, "--adapter", "5"}),
+            0);
+  const std::string bytes = e2e::ReadText(picture);
+  ASSERT_EQ(bytes.size() % 512, 0u);
+  auto word = [&](size_t i) {
+    return static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1]) << 8;
+  };
+  EXPECT_EQ(word(2), 512);  // the drawing area of adapter choice 5: 512 x 182
+  EXPECT_EQ(word(3), 182);
+  EXPECT_EQ(word(13), 4);
+  EXPECT_EQ(word(14), 14);
+}
+
+TEST(RenderFiles, UsageErrorsGiveStatusTwo) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{TRACELIN_BATCH, "render"},
+        {TRACELIN_BATCH, "render", "A.OBY", "--adapter", "7"},
+        {TRACELIN_BATCH, "render", "A.OBY", "-o", "a.gif"},
+        {TRACELIN_BATCH, "paint"}}) {
+    EXPECT_EQ(e2e::RunProgram(args, "/dev/null"), 2) << args.back();
+  }
+}
+
+}  // namespace
