@@ -9,6 +9,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "toolkit/messages.h"
+#include "toolkit/pointer.h"
 
 namespace fonts {
 
@@ -74,6 +75,7 @@ void LoadFont(const std::string& directory, const std::string& name, std::string
   result = 0;
   files::CheckFileExists(directory, name, result);
   if (result != 0) return;
+  if (frame::Run.MenuItem == 14) toolkit::ShowBusyPointer();  // the text item waits visibly
   std::vector<uint8_t> file;
   const int16_t read = platform::ReadWholeFile(PathIn(directory, name), file);
   if (read != platform::kDosOk) {
@@ -123,6 +125,7 @@ void SaveFont(std::string& name, const std::string& title, int16_t& result) {
     toolkit::MessageBox(name, result);
     return;
   }
+  toolkit::ShowBusyPointer();
   const std::vector<uint8_t> file =
       EncodeFontFile(Fonts.FontWidth, Fonts.FontHeight, title, Fonts.FontGlyphs);
   const int16_t written = platform::WriteWholeFile(PathIn(frame::Config.UserDirectory, name), file);

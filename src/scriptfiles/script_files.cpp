@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "resources/text_tables.h"
 #include "toolkit/messages.h"
+#include "toolkit/pointer.h"
 
 namespace scriptfiles {
 
@@ -111,8 +112,7 @@ void LoadScript(const std::string& directory, const std::string& name, int16_t& 
     return;
   }
 
-  // The busy pointer belongs here, at the middle of the screen while the file is read; the event
-  // service does not draw the pointer yet.
+  toolkit::ShowBusyPointer();  // it stays there while the file is read
   std::vector<std::string> lines;
   const int16_t status = ReadScriptFile(directory, name, lines);
   if (status != platform::kDosOk) {
@@ -134,7 +134,7 @@ int32_t ScriptFileEstimate() {
 
 void WriteScript(const std::string& directory, const std::string& name, int16_t& result) {
   result = 0;
-  // The busy pointer belongs here too, while the file is written.
+  toolkit::ShowBusyPointer();
   const size_t slots = SlotCount();
   std::string contents;
   for (size_t slot = 1; slot <= slots; ++slot) {

@@ -26,6 +26,7 @@
 #include "resources/text_files.h"
 #include "scriptfiles/script_files.h"
 #include "toolkit/messages.h"
+#include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 
 namespace batch {
@@ -215,6 +216,7 @@ int Render(const RenderOptions& options) {
   int16_t characterWidth = 0, result = 0;
   fonts::LoadDefaultFont(fontName, fontTitle, characterWidth, result);
   if (result != 0) return 1;
+  toolkit::BuildPointerImages();
   engine::BuildDrawingTables();
   std::string drawingName;
   engine::StartEmptyDrawing(drawingName);
@@ -222,6 +224,7 @@ int Render(const RenderOptions& options) {
 
   scriptfiles::LoadScript(kScriptDrive, name, result);
   if (result != 0) return 1;
+  toolkit::HidePointer();  // the busy sign of the load is not part of the picture
   engine::Player.KeyWaitContinues = 1;
   engine::Player.LineLimit = static_cast<int32_t>(options.maxSteps);
   std::string viewList, chartData;
