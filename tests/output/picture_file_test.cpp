@@ -20,7 +20,9 @@ TEST(PictureFile, HeaderDataAndFillFollowTheLayout) {
                                  0,      2,      16, 320};
   uint16_t check = 0;
   for (size_t w = 0; w < 16; ++w) {
-    if (w != 12) EXPECT_EQ(Word(file, w), expected[w]) << w;
+    if (w != 12) {
+      EXPECT_EQ(Word(file, w), expected[w]) << w;
+    }
     if (w < 13) check ^= Word(file, w);
   }
   EXPECT_EQ(check, 0);  // the checksum makes words 1 to 13 cancel out
