@@ -219,10 +219,12 @@ bool ConfigureMachine(const HostOptions& options, std::string& error) {
   } else if (options.installFiles) {
     InstallShippedFiles(config.drives[2].hostDirectory);
   }
-  for (const platform::DriveMapping& drive : config.drives) {
-    if (!drive.hostDirectory.empty() && !drive.absent && !fs::exists(drive.hostDirectory, ec) &&
-        &drive != &config.drives[0] && &drive != &config.drives[1]) {
-      error = "the directory " + drive.hostDirectory + " of a drive does not exist";
+  // A missing directory of a floppy drive is a drive without a disk; any other is a mistake.
+  for (size_t letter = 2; letter < config.drives.size(); ++letter) {
+    const platform::DriveMapping& drive = config.drives[letter];
+    if (!drive.hostDirectory.empty() && !drive.absent && !fs::exists(drive.hostDirectory, ec)) {
+      error = "the directory " + drive.hostDirectory + " of drive " +
+              std::string(1, static_cast<char>('A' + letter)) + ": does not exist";
       return false;
     }
   }

@@ -139,7 +139,8 @@ KeyStroke TranslateKey(PcKey key, uint8_t flags) {
   if (typing == nullptr) return KeyStroke{};
   const bool letter = std::isalpha(static_cast<unsigned char>(typing->normal)) != 0;
   if (alt) {
-    if (letter || scan == kScanSpace) return scan == kScanSpace ? Stroke(' ', scan) : Stroke(0, scan);
+    if (scan == kScanSpace) return Stroke(' ', scan);
+    if (letter) return Stroke(0, scan);
     if (scan >= 0x02 && scan <= 0x0D) return Stroke(0, 0x76 + scan);  // Alt+1 = 78h .. Alt+= = 83h
     return KeyStroke{};
   }
