@@ -173,4 +173,18 @@ void BuildDriveList() {
   Checks.StartDirectory = DriveText(startDrive) + (directory.empty() ? "" : "\\" + directory);
 }
 
+int16_t DiskFailureMessage(int16_t dosStatus) {
+  switch (dosStatus) {
+    case platform::kDosFileNotFound:
+    case platform::kDosPathNotFound:
+      return 3;
+    case platform::kDosWriteProtected:
+      return 32;
+    case platform::kDosNotReady:
+      return 2;
+    default:
+      return 31;
+  }
+}
+
 }  // namespace files

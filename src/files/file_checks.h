@@ -51,4 +51,8 @@ void CheckFileExists(const std::string& directory, const std::string& name, int1
 // lets us select) and StartDirectory. The current drive is left as it was.
 void BuildDriveList();
 
+// The message for a transfer that the checks let through and DOS still refused: 3 for a file or
+// path that is not there, 32 write-protected, 2 not ready, 31 any other disk error.
+int16_t DiskFailureMessage(int16_t dosStatus);
+
 }  // namespace files

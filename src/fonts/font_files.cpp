@@ -53,21 +53,6 @@ void PrepareFontSave(std::string& name, int16_t& result) {
   files::CheckDrive(frame::Config.UserDirectory, result);
 }
 
-// The message for a transfer that the checks let through and DOS still refused.
-int16_t DiskFailureMessage(int16_t dosStatus) {
-  switch (dosStatus) {
-    case platform::kDosFileNotFound:
-    case platform::kDosPathNotFound:
-      return 3;
-    case platform::kDosWriteProtected:
-      return 32;
-    case platform::kDosNotReady:
-      return 2;
-    default:
-      return 31;
-  }
-}
-
 }  // namespace
 
 void LoadFont(const std::string& directory, const std::string& name, std::string& title,
@@ -79,7 +64,7 @@ void LoadFont(const std::string& directory, const std::string& name, std::string
   std::vector<uint8_t> file;
   const int16_t read = platform::ReadWholeFile(PathIn(directory, name), file);
   if (read != platform::kDosOk) {
-    result = DiskFailureMessage(read);
+    result = files::DiskFailureMessage(read);
     toolkit::MessageBox(name, result);
     return;
   }
@@ -130,7 +115,7 @@ void SaveFont(std::string& name, const std::string& title, int16_t& result) {
       EncodeFontFile(Fonts.FontWidth, Fonts.FontHeight, title, Fonts.FontGlyphs);
   const int16_t written = platform::WriteWholeFile(PathIn(frame::Config.UserDirectory, name), file);
   if (written != platform::kDosOk) {
-    result = DiskFailureMessage(written);
+    result = files::DiskFailureMessage(written);
     toolkit::MessageBox(name, result);
   }
 }

@@ -136,18 +136,6 @@ void DecodeConfig(const std::vector<uint8_t>& bytes) {
   c.VectorDriverName = record.Text(kDriverNameSize);
 }
 
-// The message for a write that the drive check let through and DOS still refused.
-int16_t WriteFailureMessage(int16_t dosStatus) {
-  switch (dosStatus) {
-    case platform::kDosWriteProtected:
-      return 32;
-    case platform::kDosNotReady:
-      return 2;
-    default:
-      return 31;
-  }
-}
-
 bool TwoColourMode() { return Config.GraphicsMode == 6 || Config.GraphicsMode == 17; }
 
 }  // namespace
@@ -176,7 +164,7 @@ void WriteConfig(int16_t& status) {
   if (status != 0) return;
   const int16_t written = platform::WriteWholeFile(kConfigFileName, EncodeConfig());
   if (written != platform::kDosOk) {
-    status = WriteFailureMessage(written);
+    status = files::DiskFailureMessage(written);
     toolkit::MessageBox(kConfigFileName, status);
   }
 }

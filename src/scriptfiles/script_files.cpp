@@ -47,23 +47,8 @@ std::string SlotText(const std::string& line) {
   return text;
 }
 
-// The message for a transfer that the file checks let through and DOS still refused.
-int16_t DiskFailureMessage(int16_t dosStatus) {
-  switch (dosStatus) {
-    case platform::kDosFileNotFound:
-    case platform::kDosPathNotFound:
-      return 3;
-    case platform::kDosWriteProtected:
-      return 32;
-    case platform::kDosNotReady:
-      return 2;
-    default:
-      return 31;
-  }
-}
-
 void ShowDiskFailure(const std::string& name, int16_t dosStatus, int16_t& result) {
-  result = DiskFailureMessage(dosStatus);
+  result = files::DiskFailureMessage(dosStatus);
   toolkit::MessageBox(name, result);
 }
 
