@@ -125,6 +125,20 @@ TEST_F(HarnessTest, TheDrawingProgramRefusesACorruptDialogueFile) {
   ExpectImage(Path("corrupt.png"), "tracelin_corrupt_dialogue.png");
 }
 
+TEST_F(HarnessTest, TheDrawingProgramPlaysAScriptNamedOnTheCommandLineAndEnds) {
+  fs::copy_file(fs::path(FIXTURES_DIR) / "config" / "adapter5" / "TRACELIN.CFG",
+                dir_ / "c" / "TRACELIN.CFG");
+  std::ofstream(dir_ / "c" / "DRAW.OBY") << "BOX,20,20,300,150,1,1,15\r\nFILLMODE,3\r\n"
+                                            "PAINT,100,100,9,15\r\nWAITKEY\r\n";
+  WriteScript("shot " + Path("played.png") + "\nkey Enter\n");
+  EXPECT_EQ(RunProgram({TRACELIN_BIN, "--headless", "--events", Path("events.txt"), "--drive",
+                        "C=" + Path("c"), "--install-files", "--sound-log", Path("sound.log"),
+                        "draw.oby"}),
+            0);
+  ExpectImage(Path("played.png"), "tracelin_command_line_script.png");
+  EXPECT_EQ(ReadText(Path("sound.log")), "T255L20N65\n");  // the end of playing
+}
+
 TEST(Programs, HelpListsTheHostOptions) {
   const std::string out = (fs::path(::testing::TempDir()) / ("help_" + std::to_string(getpid()) + ".txt")).string();
   const std::string command = std::string(TRACELIN_BIN) + " --help > " + out;
