@@ -26,14 +26,7 @@ class FileChecksTest : public testing_support::ProgramFixture {
     Start(0, script);
     ResetFileChecks();
     for (int n = 1; n <= 64; ++n) resources::Texts.ErrorText[n] = "E" + std::to_string(n);
-    std::string name = std::string("checks-") +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                       std::to_string(::getpid());
-    for (char& character : name) {
-      if (character == '/') character = '_';
-    }
-    base_ = std::filesystem::path(::testing::TempDir()) / name;
-    std::filesystem::remove_all(base_);
+    base_ = testing_support::FreshTestDirectory("checks");
     MapDrive('C');
   }
   void TearDown() override {

@@ -25,15 +25,7 @@ class FontFixture : public testing_support::ProgramFixture {
     Start(0, script);
     ResetFonts();
     files::ResetFileChecks();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("fonts-") + test->test_suite_name() + "-" + test->name() + "-" +
-                       std::to_string(::getpid());
-    for (char& character : name) {
-      if (character == '/') character = '_';
-    }
-    drive_ = std::filesystem::path(::testing::TempDir()) / name;
-    std::filesystem::remove_all(drive_);
-    std::filesystem::create_directories(drive_);
+    drive_ = testing_support::FreshTestDirectory("fonts");
     platform::Config.drives[2].hostDirectory = drive_.string();
     platform::ResetDrives();
     files::Checks.StartDirectory = "C:";

@@ -136,14 +136,7 @@ class TextFilesTest : public testing_support::ProgramFixture {
  protected:
   void StartOnDrive(const std::string& script, const std::string& directory = "") {
     Start(0, script);
-    std::string name = std::string("readers-") +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-                       std::to_string(::getpid());
-    for (char& character : name) {
-      if (character == '/') character = '_';
-    }
-    base_ = std::filesystem::path(::testing::TempDir()) / name;
-    std::filesystem::remove_all(base_);
+    base_ = testing_support::FreshTestDirectory("readers");
     std::filesystem::create_directories(base_ / directory);
     platform::Config.drives[2].hostDirectory = base_.string();
     platform::Config.startDrive = 2;

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -33,6 +36,20 @@ inline void ConfigureMode(int16_t mode) {
   c.AreaRight = 583;
   c.AreaTop = static_cast<int16_t>(2 * c.CellHeight);
   c.AreaBottom = static_cast<int16_t>(c.CellHeight * c.TextRows - 3);
+}
+
+// A new, empty host directory for the running test, named from prefix, the test and the process.
+inline std::filesystem::path FreshTestDirectory(const std::string& prefix) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = prefix + "-" + test->test_suite_name() + "-" + test->name() + "-" +
+                     std::to_string(::getpid());
+  for (char& character : name) {
+    if (character == '/') character = '_';
+  }
+  const std::filesystem::path directory = std::filesystem::path(::testing::TempDir()) / name;
+  std::filesystem::remove_all(directory);
+  std::filesystem::create_directories(directory);
+  return directory;
 }
 
 class ProgramFixture : public ::testing::Test {
