@@ -7,6 +7,7 @@
 #include "frame/program_state.h"
 #include "platform/machine.h"
 #include "resources/text_tables.h"
+#include "toolkit/event_service.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
@@ -20,6 +21,7 @@ void ResetWholeProgram() {
   toolkit::ResetScreen();
   toolkit::ResetPointer();
   toolkit::ResetMessages();
+  toolkit::ResetEventService();
   files::ResetFileChecks();
   fonts::ResetFonts();
   engine::ResetEngine();

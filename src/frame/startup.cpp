@@ -15,6 +15,7 @@
 #include "resources/text_files.h"
 #include "resources/text_tables.h"
 #include "scriptfiles/script_files.h"
+#include "toolkit/event_service.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 
@@ -48,6 +49,7 @@ void StartDrawingProgram(const std::string& commandTail) {
   resources::ReadDialogueFile();
   Run.VersionText = resources::DialogueText(1) +
                     base::SingleText(static_cast<float>(Run.ProgramVersion) / 100.0f);
+  toolkit::BuildKeyMap();
 
   // Without a configuration the setup dialog would make one in its first-installation mode; the
   // dialog arrives with the setup screens, and until then the program cannot go on without one.
@@ -69,6 +71,7 @@ void StartDrawingProgram(const std::string& commandTail) {
   std::string drawingName;
   engine::StartEmptyDrawing(drawingName);
 
+  toolkit::InitPointer(Config.InputDevice, Run.InputMode);
   toolkit::CheckMemory(true);
   StartGraphics();
 
