@@ -21,6 +21,10 @@ namespace {
 
 host::Host* AttachedHost = nullptr;
 uint64_t PresentedGeneration = ~0ULL;
+bool PresentedBlink = true;
+
+// The text cursor and blinking characters change phase every 8 ticks, about twice a second.
+constexpr uint32_t kBlinkTicks = 8;
 
 // What a host may do to the machine: the devices' host sides.
 class MachineInputPort final : public host::MachineInput {
@@ -63,6 +67,7 @@ void ResetMachine() {
   ResetSerialPorts();
   ResetTunes();
   PresentedGeneration = ~0ULL;
+  PresentedBlink = true;
 }
 
 void AttachHost(host::Host* host) { AttachedHost = host; }
@@ -81,9 +86,16 @@ void PollHost(host::Device device) {
 void NoteIdlePoll() {
   if (AttachedHost == nullptr) return;
   host::Display& display = AttachedHost->GetDisplay();
-  if (Video.generation != PresentedGeneration && display.WantsFrame()) {
-    PresentedGeneration = Video.generation;
-    display.Present(ComposeVisibleFrame(true));
+  if (display.WantsFrame()) {
+    // Only the text screen blinks; a graphics screen is presented when it has changed.
+    const bool blink =
+        Video.info.graphics ||
+        (AttachedHost->GetClock().TicksSinceMidnight() / kBlinkTicks) % 2 == 0;
+    if (Video.generation != PresentedGeneration || blink != PresentedBlink) {
+      PresentedGeneration = Video.generation;
+      PresentedBlink = blink;
+      display.Present(ComposeVisibleFrame(blink));
+    }
   }
   AttachedHost->GetInput().Idle(InputPort);
 }
