@@ -105,15 +105,18 @@ TEST_F(MouseTest, AMoveIsSeenOnceTheProgramHasReadAllOfIt) {
   EXPECT_FALSE(MouseObserved());
   Call(3);
   EXPECT_TRUE(MouseObserved());
-  // One that follows the motion counters, once they are empty.
+  // One that follows the motion counters, once they are empty, and with its reading of them.
   Call(11);
   Call(11);
   HostMouseMoveTo(340, 240);
   Call(3);
-  EXPECT_FALSE(MouseObserved());
   Call(11);
   Call(11);
+  EXPECT_FALSE(MouseObserved());  // between readings: the next step waits for one
+  Mouse.readingCounters = true;   // as the driver has it while the counters are read
   EXPECT_TRUE(MouseObserved());
+  HostMouseMoveTo(350, 240);
+  EXPECT_FALSE(MouseObserved());  // 10 mickeys to read first
 }
 
 }  // namespace

@@ -27,7 +27,12 @@ int16_t Word(int value) { return static_cast<int16_t>(value); }
 
 // A read of the driver's state: the host may deliver first; a read that finds nothing new is idle.
 void ReadState(bool counters) {
+  // A program that follows the motion counters takes new steps with its reading of them, so
+  // that it reads a press with the buttons that come right after the motion.
+  if (counters) Mouse.countersRead = true;
+  Mouse.readingCounters = counters;
   PollHost(host::Device::Mouse);
+  Mouse.readingCounters = false;
   const bool motion = counters && (Mouse.stepX || Mouse.stepY || Mouse.rawX || Mouse.rawY);
   if (Mouse.changed || motion) {
     NoteActivity();
@@ -35,7 +40,6 @@ void ReadState(bool counters) {
     NoteIdlePoll();
   }
   Mouse.changed = false;
-  if (counters) Mouse.countersRead = true;
 }
 
 void ResetDriver() {
@@ -141,7 +145,7 @@ bool MouseObserved() {
   // A program that follows the motion counters has seen a move once it has read all of it; one
   // that reads only positions has seen it at its next reading.
   const bool motionPending = Mouse.stepX || Mouse.stepY || Mouse.rawX || Mouse.rawY;
-  return !Mouse.changed && !(Mouse.countersRead && motionPending);
+  return !Mouse.changed && !(Mouse.countersRead && (motionPending || !Mouse.readingCounters));
 }
 
 void HostMouseMoveTo(int x, int y) {

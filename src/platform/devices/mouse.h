@@ -29,6 +29,7 @@ struct MouseState {
   int doubleSpeed = 64;             // function 19, kept only
   bool changed = false;             // something happened that the program has not read yet
   bool countersRead = false;        // the program follows the motion counters (function 11)
+  bool readingCounters = false;     // the motion counters are being read now
 };
 
 extern MouseState Mouse;
