@@ -11,6 +11,7 @@
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
+#include "toolkit/windows.h"
 
 namespace frame {
 
@@ -22,6 +23,7 @@ void ResetWholeProgram() {
   toolkit::ResetPointer();
   toolkit::ResetMessages();
   toolkit::ResetEventService();
+  toolkit::ResetWindows();
   files::ResetFileChecks();
   fonts::ResetFonts();
   engine::ResetEngine();

@@ -10,6 +10,7 @@
 #include "platform/video/video_services.h"
 #include "resources/text_tables.h"
 #include "toolkit/screen.h"
+#include "toolkit/windows.h"
 
 namespace toolkit {
 
@@ -29,9 +30,10 @@ MessageState Messages;
 
 void ResetMessages() { Messages = MessageState{}; }
 
-// The box of a message: drawn in the cells 13..43 x 11..14 whatever the screen. In text mode
-// (during start-up and at the end) it waits for a key with a character; ignoring the function
-// keys keeps a stray command key from skipping a message no one has read.
+// The box of a message: drawn in the cells 13..43 x 11..14 whatever the screen; on the graphics
+// screen inside a window with only the acknowledging field, which closes on any answer. In text
+// mode (during start-up and at the end) it waits for a key with a character; ignoring the
+// function keys keeps a stray command key from skipping a message no one has read.
 void MessageBox(const std::string& extra, int16_t n) {
   Messages.LastShown = n;
   if (Messages.ToStandardError) {
@@ -40,6 +42,12 @@ void MessageBox(const std::string& extra, int16_t n) {
     std::fprintf(stderr, "message %d: %s%s\n", n, text.c_str(),
                  extra.empty() ? "" : (" (" + extra + ")").c_str());
     return;
+  }
+  const bool graphics = frame::Run.CurrentMode != Config.TextMode;
+  if (graphics) {
+    int16_t answerX = kAnswerOnly;
+    int16_t answerY = 0;
+    OpenWindow(13, 10, 66, 14, answerX, answerY);
   }
   platform::SetColours(Config.MessageColour, Config.BackColour);
   ClearCells(13, 11, 43, 14);
@@ -55,6 +63,11 @@ void MessageBox(const std::string& extra, int16_t n) {
   frame::Run.PointerX = static_cast<int16_t>(58 * Config.CellWidth);
   frame::Run.PointerY = static_cast<int16_t>(14 * Config.CellHeight);
   platform::FlushKeyboard();
+  if (graphics) {
+    int16_t answer = 0;
+    WaitAnswer(frame::Run.PointerX, frame::Run.PointerY, answer);
+    return;
+  }
   for (;;) {
     int16_t character = 0;
     int16_t scan = 0;

@@ -238,21 +238,20 @@ TEST_F(ParserTest, FailedChecksShowTheirMessageWithTheLineNumber) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    StartEngine(18, "key a\n");
+    StartEngine(18);
+    toolkit::Messages.ToStandardError = true;  // the message is written out, not shown
+    ::testing::internal::CaptureStderr();
     int16_t error = 0;
     ParseCommand(c.line, 7, error);
     EXPECT_EQ(error, 1);
-    const std::vector<uint8_t> shown = MessageArea();
-    StartEngine(18, "key a\n");
-    const std::vector<uint8_t> blank = MessageArea();
-    toolkit::MessageBox("Error in line 7", c.message);
-    EXPECT_TRUE(shown != blank);
-    EXPECT_TRUE(shown == MessageArea());
+    const std::string number = std::to_string(c.message);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "message " + number + ": MESSAGE " + number + " (Error in line 7)\n");
   }
 }
 
 TEST_F(ParserTest, ARejectedScaleOrWindowChangesNothing) {
-  StartEngine(18, "key a\nkey a\n");
+  StartEngine(18, "key Enter\nkey Enter\n");
   const EngineState before = Engine;
   int16_t error = 0;
   ParseCommand("SCALE,-1,2", 3, error);

@@ -96,14 +96,18 @@ class PlayerTest : public engine_test::EngineFixture {
     PlayScript(kPlayOnScreen, "C:", viewList_, chartData_, fontName_, fontTitle_, characterWidth_);
   }
 
-  // Whether the message box shows message n with the line's text under it, as it would alone.
-  void ExpectMessage(int16_t n, int line) {
-    const std::vector<uint8_t> shown = MessageArea();
-    Begin("key a\n");
-    const std::vector<uint8_t> blank = MessageArea();
-    toolkit::MessageBox("In line " + std::to_string(line), n);
-    EXPECT_TRUE(shown != blank);
-    EXPECT_TRUE(shown == MessageArea()) << "not message " << n << " in line " << line;
+  // The messages from here on are written out rather than shown, for ExpectMessage to read.
+  static void CaptureMessages() {
+    toolkit::Messages.ToStandardError = true;
+    ::testing::internal::CaptureStderr();
+  }
+
+  // Whether message n was shown with the line's text as its extra line.
+  static void ExpectMessage(int16_t n, int line) {
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    const std::string wanted = "message " + std::to_string(n) + ": MESSAGE " + std::to_string(n) +
+                               " (In line " + std::to_string(line) + ")";
+    EXPECT_NE(shown.find(wanted), std::string::npos) << shown;
   }
 
   std::filesystem::path drive_;
@@ -232,7 +236,8 @@ TEST_F(PlayerTest, CommandsThatEndPlaybackShowTheirMessageWithTheLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    Begin("wait 100\nkey a\n");
+    Begin("wait 100\n");
+    CaptureMessages();
     Play(c.lines);
     EXPECT_EQ(Player.LastEnd, PlaybackEnd::Message);
     EXPECT_EQ(Player.ResultCode, c.message);
@@ -249,7 +254,8 @@ TEST_F(PlayerTest, IncludesGoTwoLevelsDeep) {
   PutFile("THREE.OBY", "LINE,0,30,100,30\r\n");
   PutFile("FLAT.OBY", "LINE,0,50,100,50\r\n" + std::string(70, ' ') + "BOX,10,60,20,70\r\n");
 
-  Begin("wait 100\nkey a\n");
+  Begin("wait 100\n");
+  CaptureMessages();
   Play({"*", "INCLUDE,FLAT", "INCLUDE,one", "LINE,0,80,100,80"});
   EXPECT_EQ(Player.LastEnd, PlaybackEnd::Message);
   EXPECT_EQ(Player.ResultCode, 17);
@@ -265,7 +271,8 @@ TEST_F(PlayerTest, IncludesGoTwoLevelsDeep) {
   ExpectMessage(17, 3);
 
   // A missing file: the file check reports the name first.
-  Begin("wait 100\nkey a\nkey a\n");
+  Begin("wait 100\n");
+  CaptureMessages();
   Play({"LINE,0,10,100,10", "INCLUDE,NOWHERE", "LINE,0,20,100,20"});
   EXPECT_EQ(Player.ResultCode, 16);
   EXPECT_EQ(Player.LastLine, 2);
@@ -355,7 +362,7 @@ TEST_F(PlayerTest, PausesAndKeyWaitsEndPlaybackOnEscape) {
       {"pause", kNoOneThere, 0, "PAUSE,2", PlaybackEnd::ScriptEnded},
       {"pause ended by Esc", "wait 5\nkey Esc\n", 0, "PAUSE,60", PlaybackEnd::Escape},
       {"a key",
-       "wait 5\nkey a\n"
+       "wait 5\nkey Enter\n"
        "wait 1000000\n",
        0, "WAITKEY", PlaybackEnd::ScriptEnded},
       {"Esc", "wait 5\nkey Esc\n", 0, "WAITKEY", PlaybackEnd::Escape},
@@ -415,7 +422,8 @@ TEST_F(PlayerTest, SetFontLoadsAFontOnceAndFailsWithMessage21) {
   Play({"FONT,TINY"});
   EXPECT_EQ(Player.LastEnd, PlaybackEnd::ScriptEnded);
 
-  Begin("wait 100\nkey a\nkey a\n");
+  Begin("wait 100\n");
+  CaptureMessages();
   Play({"FONT,NONE"});
   EXPECT_EQ(Player.ResultCode, 21);
   EXPECT_EQ(fontName_, "TINY.FON");

@@ -115,7 +115,7 @@ TEST_F(ScriptFilesTest, LinesBeyondTheLastSlotAreIgnored) {
 }
 
 TEST_F(ScriptFilesTest, AMissingFileLeavesTheScriptAsItWas) {
-  Begin("key a\n");
+  Begin("key Enter\n");
   Engine.DrawingScript[3] = "BOX,1,1,2,2";
   EXPECT_EQ(Load("NONE.OBY"), 3);
   EXPECT_EQ(Engine.DrawingScript[3], "BOX,1,1,2,2");
@@ -130,7 +130,7 @@ TEST_F(ScriptFilesTest, TooLittleStringSpaceLeavesTheScriptEmptyWithMessage47) {
   } cases[] = {{32648, 0}, {32647, 47}, {6000, 47}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stringSpace);
-    Begin("key a\n");
+    Begin("key Enter\n");
     platform::Config.freeStringSpace = c.stringSpace;
     PutFile("DEMO.OBY", "LINE,0,0,1,1\r\n");
     Engine.DrawingScript[7] = "BOX,1,1,2,2";
@@ -186,7 +186,7 @@ TEST_F(ScriptFilesTest, SavingChecksTheNameAndTheDrive) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Begin("key a\n");
+    Begin("key Enter\n");
     platform::Config.drives[2].readOnly = c.readOnly;
     Engine.DrawingScript[2] = "LINE,0,0,1,1";
     std::string name = c.name;

@@ -15,6 +15,7 @@
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
 #include "resources/text_tables.h"
+#include "toolkit/event_service.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 
@@ -58,6 +59,7 @@ class ProgramFixture : public ::testing::Test {
   void Start(int16_t mode, const std::string& script = "") {
     platform::Config = platform::MachineConfig{};
     frame::ResetWholeProgram();
+    toolkit::BuildKeyMap();  // as the start-up does before anything waits for a key
     std::string error;
     ASSERT_TRUE(host_.Open(host::HeadlessOptions{script, "", "", 1}, error)) << error;
     platform::AttachHost(&host_);
