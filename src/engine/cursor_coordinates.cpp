@@ -1,6 +1,5 @@
 #include "engine/cursor_coordinates.h"
 
-#include "base/basic_numbers.h"
 #include "engine/coordinate_mapping.h"
 #include "engine/engine_state.h"
 #include "frame/program_state.h"
@@ -21,9 +20,9 @@ bool ItemShowsCoordinates(int16_t item) {
 
 void ShowPair(int16_t column, float x, float y) {
   platform::WriteRepeated(kReadoutRow, column, ' ', kBlankedWidth);
-  platform::WriteText(kReadoutRow, column, toolkit::FormatInt(base::Clng(x), kFieldWidth));
+  platform::WriteText(kReadoutRow, column, toolkit::FormatReal(x, kFieldWidth));
   platform::WriteText(kReadoutRow, static_cast<int16_t>(column + 8),
-                      toolkit::FormatInt(base::Clng(y), kFieldWidth));
+                      toolkit::FormatReal(y, kFieldWidth));
 }
 
 }  // namespace
