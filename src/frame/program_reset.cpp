@@ -8,6 +8,7 @@
 #include "platform/machine.h"
 #include "resources/text_tables.h"
 #include "toolkit/event_service.h"
+#include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
@@ -24,6 +25,7 @@ void ResetWholeProgram() {
   toolkit::ResetMessages();
   toolkit::ResetEventService();
   toolkit::ResetWindows();
+  toolkit::ResetFieldEdit();
   files::ResetFileChecks();
   fonts::ResetFonts();
   engine::ResetEngine();
