@@ -120,6 +120,22 @@ int16_t MouseButtons() {
   return bx;
 }
 
+// The end of a mouse or tablet poll in mode 0: the pointer follows the new position on the
+// screen, and a press (buttons where there were none) is reported, with the pressed point as the
+// reference of the coordinate read-out. True when the poll reports.
+bool FollowAndReport(int32_t nx, int32_t ny, int16_t& x, int16_t& y, int16_t mode, int16_t code) {
+  ClampToScreen(nx, ny);
+  if (nx != x || ny != y) {
+    x = static_cast<int16_t>(nx);
+    y = static_cast<int16_t>(ny);
+    RedrawPointer(x, y, mode);
+  }
+  const bool press = code > 0 && Events.LastButtons == 0;
+  if (press) engine::SetTransform(x, y);
+  Events.LastButtons = code;
+  return press;
+}
+
 void WaitMouse(int16_t& x, int16_t& y, int16_t mode, int16_t& code) {
   Events.LastButtons = MouseButtons();
   for (;;) {
@@ -139,18 +155,7 @@ void WaitMouse(int16_t& x, int16_t& y, int16_t mode, int16_t& code) {
       y = static_cast<int16_t>(ny);
       return;
     }
-    ClampToScreen(nx, ny);
-    if (nx != x || ny != y) {
-      x = static_cast<int16_t>(nx);
-      y = static_cast<int16_t>(ny);
-      RedrawPointer(x, y, mode);
-    }
-    if (code > 0 && Events.LastButtons == 0) {
-      engine::SetTransform(x, y);
-      Events.LastButtons = code;
-      return;
-    }
-    Events.LastButtons = code;
+    if (FollowAndReport(nx, ny, x, y, mode, code)) return;
   }
 }
 
@@ -199,18 +204,7 @@ void WaitTablet(int16_t& x, int16_t& y, int16_t mode, int16_t& code) {
       Events.LastButtons = code;
       return;
     }
-    ClampToScreen(nx, ny);
-    if (nx != x || ny != y) {
-      x = static_cast<int16_t>(nx);
-      y = static_cast<int16_t>(ny);
-      RedrawPointer(x, y, mode);
-    }
-    if (code > 0 && Events.LastButtons == 0) {
-      engine::SetTransform(x, y);
-      Events.LastButtons = code;
-      return;
-    }
-    Events.LastButtons = code;
+    if (FollowAndReport(nx, ny, x, y, mode, code)) return;
   }
 }
 
