@@ -15,6 +15,12 @@ namespace toolkit {
 constexpr int16_t kNoKey = 999;
 constexpr int16_t kEnterCode = 100;
 constexpr int16_t kEscCode = 127;
+constexpr int16_t kHomeCode = 117;
+constexpr int16_t kEndCode = 118;
+constexpr int16_t kInsCode = 119;
+constexpr int16_t kDelCode = 120;
+constexpr int16_t kLeftCode = 122;
+constexpr int16_t kRightCode = 123;
 
 struct EventServiceState {
   std::array<int16_t, 133> KeyMap{};  // command code by scan code 1..132, 0 for none

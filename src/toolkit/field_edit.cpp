@@ -21,12 +21,6 @@ void ResetFieldEdit() { Fields = FieldMemory{}; }
 
 namespace {
 
-constexpr int16_t kHomeCode = 117;
-constexpr int16_t kEndCode = 118;
-constexpr int16_t kInsCode = 119;
-constexpr int16_t kDelCode = 120;
-constexpr int16_t kLeftCode = 122;
-constexpr int16_t kRightCode = 123;
 constexpr int16_t kBackspace = 8;
 constexpr int16_t kTextCursorShape = 6;
 
