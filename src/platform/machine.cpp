@@ -40,6 +40,7 @@ class MachineInputPort final : public host::MachineInput {
   uint8_t ShiftFlags() const override { return Keyboard.shiftFlags; }
   void SetShiftFlags(uint8_t flags) override { Keyboard.shiftFlags = flags; }
   bool MouseObserved() const override { return platform::MouseObserved(); }
+  bool MouseSettled() const override { return platform::MouseSettled(); }
   void MouseMoveTo(int x, int y) override { HostMouseMoveTo(x, y); }
   void MouseMotion(int dx, int dy) override { HostMouseMotion(dx, dy); }
   void MouseButtons(int buttons) override { HostMouseButtons(buttons); }

@@ -136,7 +136,16 @@ bool FollowAndReport(int32_t nx, int32_t ny, int16_t& x, int16_t& y, int16_t mod
   return press;
 }
 
-void WaitMouse(int16_t& x, int16_t& y, int16_t mode, int16_t& code) {
+// The program moves its pointer itself (to a window's answer field, to the end of a drag): the
+// driver is told, so that the pointer of the host, which follows the driver, stays on it.
+void PlaceMouse(int16_t x, int16_t y) {
+  if (x == Events.MousePointerX && y == Events.MousePointerY) return;
+  int16_t ax = 4, bx = 0, cx = x, dx = y;
+  platform::MouseCall(ax, bx, cx, dx);
+}
+
+void FollowMouse(int16_t& x, int16_t& y, int16_t mode, int16_t& code) {
+  PlaceMouse(x, y);
   Events.LastButtons = MouseButtons();
   for (;;) {
     if (mode < 2 && CommandKeyWaiting(code)) return;
@@ -157,6 +166,12 @@ void WaitMouse(int16_t& x, int16_t& y, int16_t mode, int16_t& code) {
     }
     if (FollowAndReport(nx, ny, x, y, mode, code)) return;
   }
+}
+
+void WaitMouse(int16_t& x, int16_t& y, int16_t mode, int16_t& code) {
+  FollowMouse(x, y, mode, code);
+  Events.MousePointerX = x;
+  Events.MousePointerY = y;
 }
 
 // One packet of five bytes into TabletPacket 1..5: false when no whole packet came, so the

@@ -27,6 +27,9 @@ struct EventServiceState {
   int16_t LastButtons = 0;            // button code of the previous report
   int16_t KeyStep = 0;                // keypad step; 0 until the first keypad wait
   int16_t KeyStepAlt = 0;             // the other step, swapped in by the 5 key
+  // Where the pointer was when the last mouse wait returned; -1 before the first.
+  int16_t MousePointerX = -1;
+  int16_t MousePointerY = -1;
   float TabletScaleX = 0;
   float TabletScaleY = 0;
   std::array<int16_t, 10> TabletPacket{};  // bytes 1..5 of the packet being read

@@ -148,6 +148,10 @@ bool MouseObserved() {
   return !Mouse.changed && !(Mouse.countersRead && (motionPending || !Mouse.readingCounters));
 }
 
+bool MouseSettled() {
+  return !Mouse.changed && !(Mouse.stepX || Mouse.stepY || Mouse.rawX || Mouse.rawY);
+}
+
 void HostMouseMoveTo(int x, int y) {
   Mouse.stepX += x - Mouse.hostX;
   Mouse.stepY += y - Mouse.hostY;

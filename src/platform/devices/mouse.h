@@ -42,6 +42,8 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx);
 
 // Host side.
 bool MouseObserved();
+// The last change has been read and no motion waits to be read.
+bool MouseSettled();
 void HostMouseMoveTo(int x, int y);
 void HostMouseMotion(int dx, int dy);
 void HostMouseButtons(int buttons);

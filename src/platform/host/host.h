@@ -52,6 +52,9 @@ class MachineInput {
   // Mouse: whether the program has read the mouse since the last change; the host pointer's new
   // position in screen pixels; raw motion in mickeys; the buttons held (bit 0 left, bit 1 right).
   virtual bool MouseObserved() const = 0;
+  // Whether the last change has been read and no motion is left to read: a program that waits
+  // on something else can have the next change made under it.
+  virtual bool MouseSettled() const = 0;
   virtual void MouseMoveTo(int x, int y) = 0;
   virtual void MouseMotion(int dx, int dy) = 0;
   virtual void MouseButtons(int buttons) = 0;

@@ -158,7 +158,13 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
       case ScriptStep::Kind::MouseMove:
       case ScriptStep::Kind::MouseMotion:
       case ScriptStep::Kind::MouseButtons:
-        if (device == nullptr || *device != Device::Mouse || !machine.MouseObserved()) return;
+        // The mouse moves and its buttons go up and down whether or not the program reads it:
+        // a program that waits on the keyboard alone still gets the steps, once it has seen the
+        // one before (so that no press is lost to its release).
+        if (device == nullptr ? !machine.MouseSettled()
+                              : *device != Device::Mouse || !machine.MouseObserved()) {
+          return;
+        }
         if (step.kind == ScriptStep::Kind::MouseMove) machine.MouseMoveTo(step.a, step.b);
         if (step.kind == ScriptStep::Kind::MouseMotion) machine.MouseMotion(step.a, step.b);
         if (step.kind == ScriptStep::Kind::MouseButtons) machine.MouseButtons(step.a);
