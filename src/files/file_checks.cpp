@@ -2,11 +2,17 @@
 
 #include <cctype>
 
+#include "frame/program_state.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_search.h"
 #include "platform/dos/dos_services.h"
+#include "platform/video/video_services.h"
+#include "resources/text_tables.h"
+#include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
+#include "toolkit/name_prompt.h"
+#include "toolkit/windows.h"
 
 namespace files {
 
@@ -25,6 +31,10 @@ constexpr int16_t kDiskNotReady = 128;
 constexpr size_t kSearchLineLength = 46;
 
 constexpr const char* kConfigFileName = "TRACELIN.CFG";
+
+constexpr int kDriveWordText = 178;
+constexpr int kReplaceQuestionText = 182;
+constexpr int kYesWordText = 198;
 
 std::string Capitals(std::string text) {
   for (char& character : text) {
@@ -88,7 +98,83 @@ void CheckFloppy(int16_t drive, int16_t& result) {
   if (result != 0) toolkit::MessageBox(DriveText(drive), result);
 }
 
+// The question before an existing file is replaced, in the window of the name prompt: true
+// when the user confirms with the yes word.
+bool ReplaceAllowed() {
+  constexpr int16_t kRow = 5, kColumn = 33;
+  int16_t x = 0, y = 0;
+  toolkit::OpenWindow(31, 4, 70, 8, x, y);
+  const std::string& question = resources::DialogueText(kReplaceQuestionText);
+  platform::WriteText(kRow, kColumn, question);
+  std::string answerText;
+  int16_t exitCode = 0;
+  toolkit::FieldEdit(kRow, static_cast<int16_t>(kColumn + question.size() + 1), 1, 1, answerText,
+                     exitCode);
+  x = static_cast<int16_t>(65 * frame::Config.CellWidth);
+  y = static_cast<int16_t>(7 * frame::Config.CellHeight);
+  int16_t answer = 0;
+  toolkit::WaitAnswer(x, y, answer);
+  return answer == 1 && Capitals(answerText) == resources::DialogueText(kYesWordText);
+}
+
 }  // namespace
+
+void FreeSpace(const std::string& directory, int32_t& bytes) {
+  // DOS numbers the drives from 1 here; 0 is the current one.
+  const int16_t drive =
+      directory.empty() ? int16_t{0} : static_cast<int16_t>(DriveOf(directory) + 1);
+  int16_t sectorsPerCluster = 0, freeClusters = 0, bytesPerSector = 0;
+  platform::DiskFree(drive, sectorsPerCluster, freeClusters, bytesPerSector);
+  // A drive that does not answer reports 65535 sectors per cluster.
+  if (sectorsPerCluster <= 0) {
+    bytes = 0;
+    return;
+  }
+  bytes = static_cast<int32_t>(sectorsPerCluster) * freeClusters * bytesPerSector;
+}
+
+void PrepareSave(const std::string& directory, std::string& name, const std::string& extension,
+                 int32_t bytesNeeded, int16_t& result) {
+  AskSaveName(name, extension, result);
+  if (result != 0) return;
+  CheckSaveTarget(directory, name, bytesNeeded, result);
+}
+
+void AskSaveName(std::string& name, const std::string& extension, int16_t& result) {
+  result = 0;
+  int16_t answer = 0;
+  toolkit::AskName(name, answer);
+  if (answer != 1) {
+    result = 1;
+    return;
+  }
+  const size_t point = name.find('.');
+  const std::string typed = point == std::string::npos ? "" : name.substr(point);
+  if (!extension.empty() && typed != extension) name += extension;
+}
+
+void CheckSaveTarget(const std::string& directory, std::string& name, int32_t bytesNeeded,
+                     int16_t& result) {
+  result = 0;
+  CheckName(name, result);
+  if (result != 0) return;
+  Checks.ReadOnly = 0;
+  CheckDrive(directory, result);
+  if (result != 0) return;
+  // The old file stays until the writer has the new one in full beside it, so a refused or
+  // failed write never loses it: a yes only lets the save go on.
+  if (platform::FileExists(PathIn(directory, name)) && !ReplaceAllowed()) {
+    result = 1;
+    return;
+  }
+  int32_t bytesFree = 0;
+  FreeSpace(directory, bytesFree);
+  if (bytesNeeded > bytesFree) {
+    result = 36;
+    const std::string drive = DriveText(DriveOf(directory)).substr(0, 1);
+    toolkit::MessageBox(resources::DialogueText(kDriveWordText) + " " + drive, result);
+  }
+}
 
 void CheckName(std::string& name, int16_t& result) {
   result = 0;

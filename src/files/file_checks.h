@@ -47,6 +47,29 @@ void CheckDrive(const std::string& directory, int16_t& result);
 // is not a file.
 void CheckFileExists(const std::string& directory, const std::string& name, int16_t& result);
 
+// The bytes free on the drive of directory (its first letter), or on the current drive when
+// directory is empty; 0 for a drive that does not answer.
+void FreeSpace(const std::string& directory, int32_t& bytes);
+
+// Before a file is written to directory: asks for its name (AskSaveName) and checks where it
+// goes (CheckSaveTarget). result 0 when the caller may write directory "\" name; 1 when the
+// user did not confirm the name or did not let an existing file be replaced; otherwise the
+// number of the message shown. extension includes its point (".OBY"); empty adds none.
+void PrepareSave(const std::string& directory, std::string& name, const std::string& extension,
+                 int32_t bytesNeeded, int16_t& result);
+
+// The name prompt of a save: name comes back in capitals with extension added unless it has
+// that one already (a name typed with another extension then holds two points, which the name
+// check refuses). result 0, or 1 when the user did not confirm.
+void AskSaveName(std::string& name, const std::string& extension, int16_t& result);
+
+// The checks of a save once the name is known: the name, the drive for writing, the question
+// before an existing file is replaced (1 when the answer is not the yes word), and the room for
+// bytesNeeded (36, message 36 with the drive). The existing file is not touched: it is only
+// replaced when the new one has been written in full.
+void CheckSaveTarget(const std::string& directory, std::string& name, int32_t bytesNeeded,
+                     int16_t& result);
+
 // At start-up: the drive list (floppies from the equipment list, then every further drive DOS
 // lets us select) and StartDirectory. The current drive is left as it was.
 void BuildDriveList();

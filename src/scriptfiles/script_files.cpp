@@ -1,7 +1,6 @@
 #include "scriptfiles/script_files.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "base/basic_numbers.h"
 #include "engine/engine_state.h"
@@ -31,13 +30,6 @@ constexpr int32_t kSaveBytesExtra = 2048;
 // The slots the script has; never more than its array holds.
 size_t SlotCount() {
   return static_cast<size_t>(std::clamp<int16_t>(Engine.ScriptCapacity, 0, engine::kScriptSlots));
-}
-
-std::string Capitals(std::string text) {
-  for (char& character : text) {
-    character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
-  }
-  return text;
 }
 
 // A line as a slot keeps it: its first 56 characters, trailing blanks dropped.
@@ -130,19 +122,9 @@ void WriteScript(const std::string& directory, const std::string& name, int16_t&
   if (status != platform::kDosOk) ShowDiskFailure(name, status, result);
 }
 
-// Until the file checks offer the whole preparation of a save (the name prompt, the question
-// before a file is replaced, the free space for ScriptFileEstimate), the name is taken as the
-// prompt would give it, and the name and the drive are checked.
 void SaveScript(std::string& name, int16_t& result) {
-  result = 0;
-  name = Capitals(name);
-  const size_t dot = name.find('.');
-  if ((dot == std::string::npos ? std::string() : name.substr(dot)) != kScriptExtension) {
-    name += kScriptExtension;
-  }
-  files::CheckName(name, result);
-  if (result != 0) return;
-  files::CheckDrive(frame::Config.UserDirectory, result);
+  files::PrepareSave(frame::Config.UserDirectory, name, kScriptExtension, ScriptFileEstimate(),
+                     result);
   if (result != 0) return;
   WriteScript(frame::Config.UserDirectory, name, result);
 }

@@ -40,9 +40,10 @@ int32_t ScriptFileEstimate();
 // and checked the name. result 0, or the number of the message shown.
 void WriteScript(const std::string& directory, const std::string& name, int16_t& result);
 
-// Saves the script as name in UserDirectory: the name in capitals with ".OBY" added unless it has
-// that extension, the name and the drive checked, then written. name comes back as saved.
-// result 0, or the number of the message shown.
+// Saves the script in UserDirectory under a name the user is asked for (name is the proposal):
+// the save checks add ".OBY" unless the name has it, check the name and the drive, ask before an
+// existing file is replaced and check the room for ScriptFileEstimate. name comes back as typed
+// and completed. result 0; 1 when the user gave up; otherwise the number of the message shown.
 void SaveScript(std::string& name, int16_t& result);
 
 }  // namespace scriptfiles

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
 #include "files/file_checks.h"
 #include "platform/dos/dos_drives.h"
@@ -14,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/video/video_services.h"
 #include "support/program_fixture.h"
+#include "toolkit/pointer.h"
 
 namespace scriptfiles {
 namespace {
@@ -24,8 +26,17 @@ using engine::Engine;
 class ScriptFilesTest : public testing_support::ProgramFixture {
  protected:
   // events: a key for every message the test expects; a message without one ends the run.
-  void Begin(const std::string& events = "") {
-    Start(0, events);
+  // Saving asks on the graphics screen (mode 18), with the keypad pointer.
+  void Begin(const std::string& events = "", int16_t mode = 0) {
+    Start(mode, events);
+    engine::BuildDrawingTables();
+    toolkit::BuildPointerImages();
+    resources::Texts.DialogueText[175] = "Cancel";
+    resources::Texts.DialogueText[176] = "OK";
+    resources::Texts.DialogueText[177] = "File name:";
+    resources::Texts.DialogueText[178] = "Drive";
+    resources::Texts.DialogueText[182] = "Replace the file? (Y/N)";
+    resources::Texts.DialogueText[198] = "Y";
     engine::ResetEngine();
     files::ResetFileChecks();
     for (int n = 1; n <= 64; ++n) resources::Texts.ErrorText[n] = "MESSAGE " + std::to_string(n);
@@ -144,8 +155,12 @@ TEST_F(ScriptFilesTest, TooLittleStringSpaceLeavesTheScriptEmptyWithMessage47) {
   }
 }
 
+// The name prompt and the replace question each take their field and then their answer; the
+// keypad pointer starts on the affirmative field.
+constexpr char kAccept[] = "key Enter\nkey Enter\n";
+
 TEST_F(ScriptFilesTest, SavedScriptsKeepTheirLinesWithCrLfAndLoseTheirGaps) {
-  Begin();
+  Begin(kAccept, 18);
   Engine.DrawingScript[1] = "SCALE,1,1";
   Engine.DrawingScript[4] = "*between";
   Engine.DrawingScript[9] = "GOTO,4";
@@ -172,29 +187,41 @@ TEST_F(ScriptFilesTest, SavedScriptsKeepTheirLinesWithCrLfAndLoseTheirGaps) {
   EXPECT_EQ(FileText("DEMO.OBY"), "");
 }
 
-TEST_F(ScriptFilesTest, SavingChecksTheNameAndTheDrive) {
+TEST_F(ScriptFilesTest, SavingAsksForTheNameAndKeepsTheOldFileUnlessItIsReplaced) {
+  // C:\PLAN.OBY holds OLD; the script one line, reckoned at 52 + 2048 bytes.
+  const std::string yes = std::string(kAccept) + "type y\n" + kAccept;
   const struct {
-    const char* name;
+    const char* what;
+    std::string keys;
     bool readOnly;
+    int32_t freeLimit;
     int16_t result;
-    const char* saved;
+    const char* name;
+    const char* contents;
   } cases[] = {
-      {"plan.oby", false, 0, "PLAN.OBY"},
-      {"plan.txt", false, 15, ""},  // a second extension is refused
-      {"muchtoolong", false, 15, ""},
-      {"plan", true, 32, "PLAN.OBY"},
+      {"replaced", yes, false, -1, 0, "PLAN.OBY", "LINE,0,0,1,1\r\n"},
+      {"the prompt cancelled", "key Esc\nkey Esc", false, -1, 1, "plan", "OLD"},
+      {"not replaced", std::string(kAccept) + "type n\n" + kAccept, false, -1, 1, "PLAN.OBY",
+       "OLD"},
+      {"a read-only drive", yes + "key Enter", true, -1, 32, "PLAN.OBY", "OLD"},
+      {"too little room", yes + "key Enter", false, 2099, 36, "PLAN.OBY", "OLD"},
+      {"just enough room", yes, false, 2560, 0, "PLAN.OBY", "LINE,0,0,1,1\r\n"},
+      {"another extension", std::string(kAccept) + "key Enter", false, -1, 15, "", "OLD"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Begin("key Enter\n");
+    SCOPED_TRACE(c.what);
+    Begin(c.keys, 18);
+    PutFile("PLAN.OBY", "OLD");
     platform::Config.drives[2].readOnly = c.readOnly;
+    platform::Config.drives[2].freeLimit = c.freeLimit;
     Engine.DrawingScript[2] = "LINE,0,0,1,1";
-    std::string name = c.name;
+    std::string name = std::string(c.what) == "another extension" ? "plan.txt" : "plan";
     int16_t result = -99;
     SaveScript(name, result);
     EXPECT_EQ(result, c.result);
-    EXPECT_EQ(name, c.saved);
-    EXPECT_EQ(platform::FileExists("C:\\PLAN.OBY"), c.result == 0);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(FileText("PLAN.OBY"), c.contents);
+    EXPECT_EQ(host_.PendingSteps(), 0u);
   }
 }
 
