@@ -4,7 +4,8 @@
 //
 // A drawing is its script: slots 1..ScriptCapacity of short command lines (slot 0 is never
 // used). The parse result stays valid until the next parse; the player and the device output
-// read it, and the recorder reuses ArgX1..ArgY2 and RepeatCount as its own working values.
+// read it. The recorder keeps its own memory of the previous item and of the run it folds, so
+// that neither a playback nor a line checked in the editor disturbs a run being recorded.
 #pragma once
 
 #include <array>
@@ -52,6 +53,20 @@ struct EngineState {
   std::array<std::string, kScriptSlots + 1> DrawingScript;
   int16_t RecordingOn = 0;
   int16_t RecordCursor = 0;  // slot of the last recorded line
+
+  // The recorder's memory of the previous item and of the run of equal items it folds into one
+  // line. Points are world x1, y1, x2, y2.
+  int16_t LastAction = 0;  // 0 before the first item
+  std::string LastKeyword;
+  int16_t LastStyle = 0, LastColour = 0;
+  std::array<float, 4> LastPoints{};
+  std::array<float, 4> RunStep{};  // displacement between consecutive items of the run
+  std::array<float, 4> RunBase{};  // the run's first item
+  int16_t RunCount = 0;            // items folded into the run after its first
+  // Where the previous item's line was written and what it was: a fold or a continuation
+  // builds on that line only while it is still the last one, unchanged.
+  int16_t LastSlot = 0;
+  std::string LastLine;
 
   // The parse result.
   int16_t CommandKind = 0;

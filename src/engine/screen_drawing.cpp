@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/basic_numbers.h"
+#include "engine/command_recorder.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
 #include "frame/program_state.h"
@@ -16,20 +17,9 @@ namespace {
 
 using frame::Config;
 
-// Action codes the operations record themselves as.
-constexpr int16_t kActionArc = 1;
-constexpr int16_t kActionEllipse = 4;
-constexpr int16_t kActionPaint = 5;
-constexpr int16_t kActionPie = 13;
-constexpr int16_t kRectangleActions[4] = {6, 2, 3, 11};  // by variant
-
-// Every drawing operation hands its action to the recorder here and nowhere else, with the
-// arguments of RecordCommand(action, sx1, sy1, sx2, sy2, style, colour, text). This is where the
-// recorder's RecordCommand is to be called; nothing is recorded before it exists.
-void ReportToRecorder([[maybe_unused]] int16_t action, [[maybe_unused]] int16_t sx1,
-                      [[maybe_unused]] int16_t sy1, [[maybe_unused]] int16_t sx2,
-                      [[maybe_unused]] int16_t sy2, [[maybe_unused]] int16_t style,
-                      [[maybe_unused]] int16_t colour, [[maybe_unused]] const std::string& text) {}
+// The action each rectangle variant records itself as.
+constexpr int16_t kRectangleActions[4] = {kRecordLine, kRecordBox, kRecordFilledBox,
+                                          kRecordErasedBox};
 
 int16_t Round(float value) { return base::Cint(value); }
 
@@ -52,7 +42,7 @@ uint16_t StyleMask(int16_t style) {
 }  // namespace
 
 void DrawQuarterArc(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-  ReportToRecorder(kActionArc, x1, y1, x2, y2, 0, Config.CurrentColour, "");
+  RecordCommand(kRecordArc, x1, y1, x2, y2, 0, Config.CurrentColour, "");
   const float dx = static_cast<float>(x2 - x1);
   const float dy = static_cast<float>(y1 - y2);
   int16_t previousX = x2;
@@ -85,7 +75,7 @@ void DrawEllipse(int16_t cx, int16_t cy, int16_t rx, int16_t ry, int16_t colour)
     px = dx;
     py = dy;
   }
-  ReportToRecorder(kActionEllipse, cx, cy, rx, Round(static_cast<float>(ry) * k), 0, colour, "");
+  RecordCommand(kRecordEllipse, cx, cy, rx, Round(static_cast<float>(ry) * k), 0, colour, "");
 }
 
 void DrawPie(int16_t cx, int16_t cy, int16_t r, int16_t start, int16_t sweep, int16_t pattern,
@@ -131,8 +121,8 @@ void DrawPie(int16_t cx, int16_t cy, int16_t r, int16_t start, int16_t sweep, in
                               ScreenTile(CurrentTiles()[static_cast<size_t>(pattern)]), colour);
     }
   }
-  ReportToRecorder(kActionPie, cx, cy, r, start, sweep, colour,
-                   base::TrimmedNumberText(pattern).substr(0, 2));
+  RecordCommand(kRecordPie, cx, cy, r, start, sweep, colour,
+                base::TrimmedNumberText(pattern).substr(0, 2));
 }
 
 void DrawRectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t variant, int16_t style,
@@ -153,7 +143,7 @@ void DrawRectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t varia
     default:
       return;
   }
-  ReportToRecorder(kRectangleActions[variant], x1, y1, x2, y2, style, colour, "");
+  RecordCommand(kRectangleActions[variant], x1, y1, x2, y2, style, colour, "");
 }
 
 void PaintArea(int16_t x, int16_t y, int16_t& pattern, int16_t border) {
@@ -166,7 +156,7 @@ void PaintArea(int16_t x, int16_t y, int16_t& pattern, int16_t border) {
     if (pattern < 1) pattern = 1;  // far below 0: still a tile of the table
     platform::FloodFillTile(x, y, ScreenTile(CurrentTiles()[static_cast<size_t>(pattern)]), border);
   }
-  ReportToRecorder(kActionPaint, x, y, pattern, static_cast<int16_t>(border + 1), 0, 0, "");
+  RecordCommand(kRecordPaint, x, y, pattern, static_cast<int16_t>(border + 1), 0, 0, "");
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/engine_state.h"
 #include "frame/program_state.h"
 #include "resources/text_tables.h"
+#include "toolkit/windows.h"
 
 namespace engine {
 
@@ -35,11 +36,27 @@ void StartEmptyDrawing(std::string& drawingName) {
   Engine.DrawingScript[5] = Keyword(232) + "," + std::to_string(Engine.FillMode);
   Engine.DrawingScript[6] = Keyword(215) + "," + std::to_string(config.CurrentColour + 1);
   Engine.RecordCursor = 6;
+  // Nothing recorded before belongs to this drawing: the next item neither folds into nor
+  // continues an earlier one.
+  Engine.LastAction = 0;
+  Engine.LastSlot = 0;
+  Engine.LastLine.clear();
   drawingName.clear();
   Engine.RecordingOn = 0;
   SetTransform(0, 0);
   Engine.PlotOffsetX = 0;
   Engine.PlotOffsetY = 0;
+}
+
+void NewDrawing(std::string& drawingName, int16_t& recordingFlag) {
+  recordingFlag = Engine.RecordingOn;
+  if (frame::Run.CurrentMode != frame::Config.TextMode) {
+    int16_t answer = 0;
+    toolkit::ConfirmQuestion(answer);
+    if (answer == 2) return;
+  }
+  StartEmptyDrawing(drawingName);
+  recordingFlag = Engine.RecordingOn;
 }
 
 }  // namespace engine

@@ -1,15 +1,20 @@
 // The life of the script in memory: a new drawing with its prologue.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
 
-// A new, empty drawing: the script made empty with its prologue of six lines (scale, window,
-// rotation, clear, fill mode, colour), the default window of the drawing area's size, scale 1,
-// no rotation, the name emptied and recording off. This is the new drawing after its question:
-// the question itself belongs to the windows of the toolkit and is asked by the caller in a
-// graphics mode; the start-up and a batch run ask nothing.
+// A new drawing. On a graphics screen the user is asked first (ConfirmQuestion), and the negative
+// answer leaves the drawing, its name and recording as they were; in text mode, as at start-up,
+// nothing is asked. recordingFlag is RecordingOn afterwards.
+void NewDrawing(std::string& drawingName, int16_t& recordingFlag);
+
+// The new drawing itself, without a question (the start-up and a batch run): the script made
+// empty with its prologue of six lines (scale, window, rotation, clear, fill mode, colour), the
+// default window of the drawing area's size, scale 1, no rotation, the name emptied and recording
+// off.
 void StartEmptyDrawing(std::string& drawingName);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/text_drawing.h"
 
+#include "engine/command_recorder.h"
 #include "fonts/font_files.h"
 #include "fonts/font_format.h"
 #include "frame/program_state.h"
@@ -13,19 +14,7 @@ namespace {
 using fonts::Fonts;
 using frame::Config;
 
-constexpr int16_t kActionText = 10;
-
 bool InFontRange(int16_t size) { return size >= 1 && size <= fonts::kGlyphRows; }
-
-// Every text drawn reaches the recorder here and nowhere else, with the arguments of
-// RecordCommand(action, sx1, sy1, sx2, sy2, style, colour, text): a text item is action 10 with
-// the start point, TextScaleY and DefaultFontActive in sx2 and sy2, style 0, the colour and the
-// text. This is where the recorder's RecordCommand is to be called; nothing is recorded before it
-// exists.
-void ReportToRecorder([[maybe_unused]] int16_t action, [[maybe_unused]] int16_t sx1,
-                      [[maybe_unused]] int16_t sy1, [[maybe_unused]] int16_t sx2,
-                      [[maybe_unused]] int16_t sy2, [[maybe_unused]] int16_t style,
-                      [[maybe_unused]] int16_t colour, [[maybe_unused]] const std::string& text) {}
 
 }  // namespace
 
@@ -80,7 +69,8 @@ void DrawText(const std::string& text, int16_t x, int16_t y, int16_t colour, int
     DrawGlyph(static_cast<unsigned char>(character), static_cast<int16_t>(at), y, colour);
     at += Fonts.TextScaleX * Fonts.FontWidth;
   }
-  ReportToRecorder(kActionText, x, y, Fonts.TextScaleY, Fonts.DefaultFontActive, 0, colour, text);
+  // A text item: the size and the default-font flag ride in the second point.
+  RecordCommand(kRecordText, x, y, Fonts.TextScaleY, Fonts.DefaultFontActive, 0, colour, text);
   if (defaultFont) {
     Fonts.FontWidth = savedWidth;
     Fonts.FontHeight = savedHeight;

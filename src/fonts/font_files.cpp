@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/command_recorder.h"
 #include "files/file_checks.h"
 #include "frame/graphics_start.h"
 #include "frame/program_state.h"
@@ -20,6 +21,8 @@ void ResetFonts() { Fonts = FontState{}; }
 namespace {
 
 constexpr const char* kFontExtension = ".FON";
+// What a font file may need on the disk.
+constexpr int32_t kFontSaveBytes = 10304;
 
 // directory "\" name; a directory that already ends in "\" gets none added.
 std::string PathIn(const std::string& directory, const std::string& name) {
@@ -32,25 +35,6 @@ std::string Capitals(std::string text) {
     character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
   }
   return text;
-}
-
-// Where the drawing engine's recorder learns of a font change: a recording drawing gets a
-// set-font command naming the font (the file name without its extension). The recorder is not
-// part of the program yet; this is the one place that will call it.
-void TellRecorderFontChanged([[maybe_unused]] const std::string& fontName) {}
-
-// The checks before a font is written. The file checks do not yet offer the whole preparation of
-// a save (name prompt, replace question, free space); until they do, the name is taken in
-// capitals as the prompt would give it, gets the extension, and the name and the drive are
-// checked.
-void PrepareFontSave(std::string& name, int16_t& result) {
-  name = Capitals(name);
-  const size_t dot = name.find('.');
-  const std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-  if (extension != kFontExtension) name += kFontExtension;
-  files::CheckName(name, result);
-  if (result != 0) return;
-  files::CheckDrive(frame::Config.UserDirectory, result);
 }
 
 }  // namespace
@@ -81,7 +65,9 @@ void LoadFont(const std::string& directory, const std::string& name, std::string
   title = FontFileTitle(file);
   FontFileGlyphs(file, Fonts.FontGlyphs);
   characterWidth = static_cast<int16_t>(Fonts.TextScaleX * Fonts.FontWidth);
-  TellRecorderFontChanged(name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
+  // A recording drawing gets a set-font command naming the font without its extension.
+  engine::RecordCommand(engine::kRecordFont, 0, 0, 0, 0, 0, 0,
+                        name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
 }
 
 void LoadDefaultFont(std::string& name, std::string& title, int16_t& characterWidth,
@@ -102,14 +88,18 @@ void LoadDefaultFont(std::string& name, std::string& title, int16_t& characterWi
 
 void SaveFont(std::string& name, const std::string& title, int16_t& result) {
   result = 0;
-  PrepareFontSave(name, result);
+  files::AskSaveName(name, kFontExtension, result);
   if (result != 0) return;
-  name = Capitals(name);  // the default font's name in any letter case
+  // The default font is refused before the replace question, so it is never offered for
+  // replacing, whatever the letter case it was typed in.
+  name = Capitals(name);
   if (name == kDefaultFontName) {
     result = 35;
     toolkit::MessageBox(name, result);
     return;
   }
+  files::CheckSaveTarget(frame::Config.UserDirectory, name, kFontSaveBytes, result);
+  if (result != 0) return;
   toolkit::ShowBusyPointer();
   const std::vector<uint8_t> file =
       EncodeFontFile(Fonts.FontWidth, Fonts.FontHeight, title, Fonts.FontGlyphs);

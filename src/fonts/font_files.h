@@ -41,9 +41,10 @@ void LoadFont(const std::string& directory, const std::string& name, std::string
 void LoadDefaultFont(std::string& name, std::string& title, int16_t& characterWidth,
                      int16_t& result);
 
-// Writes the current font to UserDirectory "\" name after the save checks, which may add the
-// extension ".FON" to name. result 0, or the number of the message shown: 35 for the default
-// font's name in any letter case (nothing written).
+// Asks for the name (starting from name), then writes the current font to UserDirectory "\" name
+// after the save checks, which may add the extension ".FON". result 0; 1 when the user cancelled
+// or would not replace the file; otherwise the number of the message shown: 35 for the default
+// font's name in any letter case (nothing asked further, nothing written).
 void SaveFont(std::string& name, const std::string& title, int16_t& result);
 
 // Size 1..4 sets TextScaleX and TextScaleY to 1 x 1, 1 x 2, 2 x 3 or 2 x 4; any other size leaves

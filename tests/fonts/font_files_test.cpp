@@ -19,6 +19,9 @@ GlyphTable Pattern(uint16_t seed) {
   return glyphs;
 }
 
+// Saving asks for the name first: the field, then the answer on the affirmative field.
+constexpr char kAcceptName[] = "key Enter\nkey Enter\n";
+
 class FontFilesTest : public FontFixture {
  protected:
   // The current font: 8 x 14, the pattern.
@@ -30,7 +33,7 @@ class FontFilesTest : public FontFixture {
 };
 
 TEST_F(FontFilesTest, SavingWritesTheHeaderTitleAndGlyphRecords) {
-  Begin();
+  Begin(kAcceptName);
   SetCurrentFont();
   std::string name = "MINE.FON";
   int16_t result = -1;
@@ -50,7 +53,7 @@ TEST_F(FontFilesTest, SavingWritesTheHeaderTitleAndGlyphRecords) {
 }
 
 TEST_F(FontFilesTest, ASavedFontLoadsBackWithItsTitleAndSize) {
-  Begin();
+  Begin(kAcceptName);
   SetCurrentFont();
   std::string name = "mine";
   int16_t result = -1;
@@ -134,14 +137,17 @@ TEST_F(FontFilesTest, AFileThatIsMissingOrTooShortIsRefused) {
 TEST_F(FontFilesTest, TheDefaultFontsNameIsRefusedInAnyLetterCase) {
   for (const char* typed : {"TRACELIN.FON", "tracelin.fon", "TraceLin.Fon", "tracelin"}) {
     SCOPED_TRACE(typed);
-    Begin("key Enter\n");
+    // The name, then message 35: no question about replacing the file that is there.
+    Begin(std::string(kAcceptName) + "key Enter\n");
+    PutHostFile("TRACELIN.FON", {1, 2, 3});
     SetCurrentFont();
     std::string name = typed;
     int16_t result = -1;
     SaveFont(name, "Mine", result);
     EXPECT_EQ(result, 35);
     EXPECT_EQ(name, "TRACELIN.FON");
-    EXPECT_TRUE(HostFile("TRACELIN.FON").empty());
+    EXPECT_EQ(HostFile("TRACELIN.FON"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(host_.PendingSteps(), 0u);
     TearDown();
   }
 }
