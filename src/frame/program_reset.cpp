@@ -13,6 +13,7 @@
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
+#include "tools/side_panels.h"
 
 namespace frame {
 
@@ -30,6 +31,7 @@ void ResetWholeProgram() {
   fonts::ResetFonts();
   engine::ResetEngine();
   engine::ResetPlayer();
+  tools::ResetChoices();
 }
 
 }  // namespace frame

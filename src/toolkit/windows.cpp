@@ -12,6 +12,7 @@
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
+#include "tools/side_panels.h"
 
 namespace toolkit {
 
@@ -166,9 +167,11 @@ void WaitAnswer(int16_t& x, int16_t& y, int16_t& answer) {
       HidePointer();
       return;
     }
-    // The colour slots of the left panel (x < AreaLeft, 16 PanelSlot < y < 24 PanelSlot) are to
-    // take their click here while a window waits; until the side panels exist such a click is
-    // handled as any other place outside the window.
+    // The colour slots of the left panel stay usable while a window waits.
+    if (x < Config.AreaLeft && 16 * Config.PanelSlot < y && y < 24 * Config.PanelSlot) {
+      tools::LeftPanelClick(x, y);
+      continue;
+    }
     if ((w.left + 0.5) * cw <= x && x <= (w.right + 0.5) * cw && y0 <= y &&
         y <= (w.bottom + 0.5) * ch) {
       const bool onAnswerLine = y > answerLine;
