@@ -64,6 +64,18 @@ struct RunState {
   int16_t KeyCode = 999;
   int16_t SnapLevel = 0;
   int16_t UndoLineCount = 0;
+  // The current font, and the advance of its characters at the current text size.
+  std::string FontName;
+  std::string FontTitle;
+  int16_t CharacterWidth = 0;
+  // The files the items of the main menu work on: the picture (item 7), the chart data (item 9),
+  // the drawing script (item 12) and the view list (item 16), each with the directory it was
+  // chosen in; an empty directory means UserDirectory.
+  std::string PictureName, PictureDirectory;
+  std::string ChartFileName;
+  std::string ScriptName, ScriptDirectory;
+  std::string ViewListName;
+  int16_t ViewPause = -1;  // the slide show's pause; -1 waits for a key
   // The exit status EndProgram ends the process with: 0, but a batch run, which ends through
   // EndProgram only on a fatal condition, sets 1.
   int16_t EndStatus = 0;

@@ -10,8 +10,14 @@
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
 #include "frame/graphics_start.h"
+#include "frame/main_loop.h"
+#include "frame/main_screen.h"
 #include "frame/program_state.h"
+#include "frame/title_screen.h"
+#include "platform/video/graphics.h"
+#include "platform/video/video_services.h"
 #include "resources/config_file.h"
+#include "resources/setup_dialog.h"
 #include "resources/text_files.h"
 #include "resources/text_tables.h"
 #include "scriptfiles/script_files.h"
@@ -51,20 +57,24 @@ void StartDrawingProgram(const std::string& commandTail) {
                     base::SingleText(static_cast<float>(Run.ProgramVersion) / 100.0f);
   toolkit::BuildKeyMap();
 
-  // Without a configuration the setup dialog would make one in its first-installation mode; the
-  // dialog arrives with the setup screens, and until then the program cannot go on without one.
+  // A missing configuration, or one of another version, is made anew by the first installation.
   int16_t status = 0;
   resources::ReadConfig(status);
-  if (status != 0) EndProgram();
+  if (status != 0) resources::SetupDialog(1);
+  ShowTitleScreen();
 
   files::BuildDriveList();
   toolkit::ResetScreen();  // the saved-area registry
   Run.UndoLineCount = 0;
   engine::Engine.RecordingOn = 0;
 
-  std::string fontName, fontTitle;
-  int16_t characterWidth = 0, result = 0;
-  fonts::LoadDefaultFont(fontName, fontTitle, characterWidth, result);
+  Run.ViewPause = -1;
+  Run.PictureName.clear();
+  Run.ChartFileName.clear();
+  Run.ScriptName.clear();
+  Run.ViewListName.clear();
+  int16_t result = 0;
+  fonts::LoadDefaultFont(Run.FontName, Run.FontTitle, Run.CharacterWidth, result);
 
   engine::BuildDrawingTables();
   toolkit::BuildPointerImages();
@@ -82,13 +92,26 @@ void StartDrawingProgram(const std::string& commandTail) {
   } else if (!tail.empty()) {
     scriptfiles::LoadScript(Config.UserDirectory, tail, result);
     toolkit::HidePointer();
-    std::string viewList, chartData;
-    engine::PlayScript(engine::kPlayOnScreen, Config.UserDirectory, viewList, chartData, fontName,
-                       fontTitle, characterWidth);
+    engine::PlayScript(engine::kPlayOnScreen, Config.UserDirectory, Run.ViewListName,
+                       Run.ChartFileName, Run.FontName, Run.FontTitle, Run.CharacterWidth);
     EndProgram();
   }
-  // The main screen and the main loop follow here as they arrive; until then the program ends.
-  EndProgram();
+
+  // The EGA screen keeps a clean copy of the main screen in page 1 for fast restoring.
+  if (Config.AdapterKind == 4) {
+    platform::SelectPage(1);
+    platform::SelectGraphicsPages(1, 0);
+    DrawMainScreen(1);
+    platform::SelectGraphicsPages(0, 0);
+    platform::SelectPage(0);
+    for (int16_t colour = 0; colour <= Config.MaxColour && colour < 16; ++colour) {
+      platform::SetPaletteRegister(colour, Config.Palette[static_cast<size_t>(colour)]);
+    }
+  }
+  DrawMainScreen(0);
+  Run.PointerX = static_cast<int16_t>(40 * Config.CellWidth);
+  Run.PointerY = static_cast<int16_t>(13 * Config.CellHeight);
+  RunMainMenu();
 }
 
 }  // namespace frame

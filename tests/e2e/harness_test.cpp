@@ -106,7 +106,7 @@ TEST_F(HarnessTest, TheDrawingProgramNamesAMissingTextFileAndEnds) {
 }
 
 TEST_F(HarnessTest, TheDrawingProgramReadsTheShippedTextFiles) {
-  WriteScript("");
+  WriteScript("type 9\nkey Enter\n");  // no configuration yet: leave its setup at once
   EXPECT_EQ(RunProgram({TRACELIN_BIN, "--headless", "--events", Path("events.txt"), "--drive",
                         "C=" + Path("c"), "--install-files"}),
             0);
@@ -130,7 +130,7 @@ TEST_F(HarnessTest, TheDrawingProgramPlaysAScriptNamedOnTheCommandLineAndEnds) {
                 dir_ / "c" / "TRACELIN.CFG");
   std::ofstream(dir_ / "c" / "DRAW.OBY") << "BOX,20,20,300,150,1,1,15\r\nFILLMODE,3\r\n"
                                             "PAINT,100,100,9,15\r\nWAITKEY\r\n";
-  WriteScript("shot " + Path("played.png") + "\nkey Enter\n");
+  WriteScript("wait 200\nkey Enter\nshot " + Path("played.png") + "\nkey Enter\n");
   EXPECT_EQ(RunProgram({TRACELIN_BIN, "--headless", "--events", Path("events.txt"), "--drive",
                         "C=" + Path("c"), "--install-files", "--sound-log", Path("sound.log"),
                         "draw.oby"}),

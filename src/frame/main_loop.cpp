@@ -1,0 +1,388 @@
+// The main loop hands each event to the loop of the selected item. GetInput handles what belongs
+// to the whole screen (the menu bar, the side panels, F1, Ctrl+F1, F10 and the exit box) and
+// returns the rest to the item loop that called it; without an item the dispatcher takes over.
+// An item loop runs until GetInput reports another item (or asks for the dispatcher), so each
+// path of the menu is a return to RunMainMenu, which runs the dispatcher again.
+
+#include "frame/main_loop.h"
+
+#include <string>
+
+#include "engine/command_recorder.h"
+#include "engine/engine_state.h"
+#include "engine/screen_drawing.h"
+#include "engine/script_lifecycle.h"
+#include "engine/script_player.h"
+#include "engine/script_text_editor.h"
+#include "frame/graphics_start.h"
+#include "frame/main_screen.h"
+#include "frame/option_rows.h"
+#include "frame/program_state.h"
+#include "platform/video/graphics.h"
+#include "platform/video/video_services.h"
+#include "toolkit/event_service.h"
+#include "toolkit/messages.h"
+#include "toolkit/pointer.h"
+#include "toolkit/screen.h"
+#include "toolkit/windows.h"
+#include "tools/drawing_tools.h"
+#include "tools/side_panels.h"
+
+namespace frame {
+
+namespace {
+
+enum class Next { Caller, Dispatcher };
+
+constexpr int16_t kF1 = 101;
+constexpr int16_t kF10 = 110;
+constexpr int16_t kCtrlF1 = 301;
+constexpr int16_t kCtrlLeft = 222;
+constexpr int16_t kCtrlRight = 223;
+constexpr int16_t kShiftF1 = 201;
+constexpr int16_t kSnapshotSlot = 2;
+
+bool IsDrawingItem(int16_t item) {
+  return (item >= 1 && item <= 5) || item == 8 || item == 11 || item == 14;
+}
+
+bool SnapshotHeld() { return toolkit::Screen.Slots[kSnapshotSlot].upper.Whole(); }
+
+void ReleaseSnapshot() { toolkit::ReleaseArea(kSnapshotSlot); }
+
+void TakeSnapshot() {
+  toolkit::SaveArea(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom,
+                    kSnapshotSlot);
+}
+
+const std::string& ScriptDirectory() {
+  return Run.ScriptDirectory.empty() ? Config.UserDirectory : Run.ScriptDirectory;
+}
+
+int16_t NextItem(int16_t item, int16_t code) {
+  if (code == toolkit::kLeftCode || code == kCtrlLeft) return item <= 1 ? 16 : item - 1;
+  return item >= 16 ? 1 : item + 1;
+}
+
+// Left or Right moves the highlight; Ctrl+Left and Ctrl+Right typed while it waits move it
+// further. The first other key, or a Shift, Ctrl or Alt key held alone, ends the choice.
+void ChooseItemByKeys() {
+  Run.PreviousItem = Run.MenuItem;
+  int16_t code = Run.KeyCode;
+  for (;;) {
+    if (code != toolkit::kNoKey) {
+      toolkit::ToggleMenuItem(Run.MenuItem);
+      Run.MenuItem = NextItem(Run.MenuItem, code);
+      toolkit::ToggleMenuItem(Run.MenuItem);
+    }
+    int16_t ascii = 0;
+    toolkit::ReadKey(ascii, code);
+    if (code != toolkit::kNoKey && code != kCtrlLeft && code != kCtrlRight) break;
+  }
+  Run.KeyCode = code;
+}
+
+// The exit question. Yes ends the program; no goes back to the item that was active.
+void AskExit() {
+  int16_t answer = 0;
+  toolkit::ConfirmQuestion(answer);
+  if (answer != 2) EndProgram();
+  ReleaseSnapshot();
+  if (Run.PreviousItem == 10 || Run.PreviousItem == 13 || Run.PreviousItem == 15) {
+    Run.PreviousItem = 0;
+  }
+}
+
+Next GetInput() {
+  for (;;) {
+    toolkit::ShowPointer(Run.PointerX, Run.PointerY);
+    toolkit::WaitEvent(Run.PointerX, Run.PointerY, 0, Run.KeyCode);
+    const int16_t code = Run.KeyCode;
+    const bool click = code <= toolkit::kEnterCode;
+    if ((Run.PointerX < Config.AreaLeft && Run.PointerY > 24 * Config.PanelSlot && click) ||
+        code == kF10) {
+      AskExit();
+      return Next::Dispatcher;
+    }
+    if (code == kCtrlF1) {
+      // The DOS shell arrives with the help viewer.
+      if (Run.MenuItem > 0) break;
+      continue;
+    }
+    if (code == kF1) continue;  // the help viewer arrives with its own screens
+    if (click) {
+      if (Run.PointerY < Config.CellHeight) {
+        toolkit::ToggleMenuItem(Run.MenuItem);
+        Run.PreviousItem = Run.MenuItem;
+        int16_t item = 1;
+        while (item < 16 && 5 * Config.CellWidth * item < Run.PointerX) ++item;
+        Run.MenuItem = item;
+        toolkit::ToggleMenuItem(Run.MenuItem);
+        break;
+      }
+      if (Run.PointerY > Config.AreaTop && Run.PointerX < Config.AreaLeft) {
+        tools::LeftPanelClick(Run.PointerX, Run.PointerY);
+        continue;
+      }
+      if (Run.PointerY > Config.AreaTop && Run.PointerX > Config.AreaRight) {
+        tools::RightPanelClick(Run.PointerX, Run.PointerY);
+        continue;
+      }
+      break;
+    }
+    if (code == toolkit::kLeftCode || code == toolkit::kRightCode || code == kCtrlLeft ||
+        code == kCtrlRight) {
+      ChooseItemByKeys();
+      // The new item starts without acting on the key that ended the choice, even when the
+      // choice came back to the item that was active.
+      return Next::Dispatcher;
+    }
+    break;
+  }
+  return Run.PreviousItem != 0 ? Next::Caller : Next::Dispatcher;
+}
+
+// One event for item k's loop: false when the loop must give way to the dispatcher.
+bool NextEvent(int16_t item) {
+  Run.PreviousItem = Run.MenuItem;
+  if (GetInput() == Next::Dispatcher) return false;
+  return Run.MenuItem == item;
+}
+
+void ClampedClick(int16_t& x, int16_t& y) {
+  x = Run.PointerX;
+  y = Run.PointerY;
+  toolkit::ClampToArea(x, y);
+  Run.PointerX = x;
+  Run.PointerY = y;
+}
+
+void QuarterArcLoop() {
+  while (NextEvent(1)) {
+    int16_t x1 = 0, y1 = 0;
+    ClampedClick(x1, y1);
+    int16_t x2 = 0, y2 = 0;
+    toolkit::DragRectangle(x1, y1, x2, y2);
+    // The corners come back ordered: put the start of the drag first again.
+    if (Run.PointerX == x2) std::swap(x1, x2);
+    if (Run.PointerY == y2) std::swap(y1, y2);
+    Run.PointerX = x2;
+    Run.PointerY = y2;
+    toolkit::HidePointer();
+    engine::DrawQuarterArc(x1, y1, x2, y2, Config.CurrentColour);
+  }
+}
+
+void ToolLoop(int16_t item) {
+  while (NextEvent(item)) {
+    int16_t x = 0, y = 0;
+    ClampedClick(x, y);
+    switch (item) {
+      case 2: tools::RectangleTool(x, y); break;
+      case 3: tools::BrushTool(x, y); break;
+      case 11: tools::LineTool(x, y); break;
+      default: break;
+    }
+    Run.PointerX = x;
+    Run.PointerY = y;
+  }
+}
+
+void EllipseLoop() {
+  int16_t points[6] = {};
+  int16_t taken = 0;
+  while (NextEvent(4)) {
+    ClampedClick(points[2 * taken], points[2 * taken + 1]);
+    if (++taken < 3) continue;
+    tools::EllipseTool(points[0], points[1], points[2], points[3], points[4], points[5]);
+    Run.PointerX = points[0];
+    Run.PointerY = points[1];
+    taken = 0;
+  }
+}
+
+void EraserLoop() {
+  while (NextEvent(5)) {
+    tools::EraserTool(Run.PointerX, Run.PointerY);
+  }
+}
+
+void PaintLoop() {
+  while (NextEvent(8)) {
+    int16_t x = 0, y = 0;
+    ClampedClick(x, y);
+    toolkit::HidePointer();
+    platform::SetViewport(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom);
+    int16_t pattern = tools::Choices.CurrentPattern;
+    engine::PaintArea(x, y, pattern, Config.CurrentColour);
+    platform::ResetViewport();
+  }
+}
+
+// Item 6: four fields of 20 columns; an area click runs the chosen operation.
+void AreaOperationsLoop() {
+  for (;;) {
+    ShowAreaOptionRow();
+    if (!NextEvent(6)) return;
+    const int16_t code = Run.KeyCode;
+    if (code <= toolkit::kEnterCode && Run.PointerY < Config.CellHeight) {
+      toolkit::SoundError();
+    } else if (code <= toolkit::kEnterCode && Run.PointerY < Config.AreaTop) {
+      Run.OptionField = static_cast<int16_t>(Run.PointerX / (20 * Config.CellWidth) + 1);
+    } else if (code >= kShiftF1 && code <= kShiftF1 + 3) {
+      Run.OptionField = static_cast<int16_t>(code - 200);
+    } else if (code <= toolkit::kEnterCode) {
+      int16_t x = 0, y = 0;
+      ClampedClick(x, y);
+      // The block operations arrive with their own screens; without a field a click beeps.
+      if (Run.OptionField == 0) toolkit::SoundError();
+    }
+  }
+}
+
+void PlayOnScreen() {
+  ClearOutsideArea();
+  engine::StopRecording(engine::Engine.RecordingOn);
+  platform::SetViewport(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom);
+  engine::PlayScript(engine::kPlayOnScreen, ScriptDirectory(), Run.ViewListName,
+                     Run.ChartFileName, Run.FontName, Run.FontTitle, Run.CharacterWidth);
+  platform::ResetViewport();
+  DrawMainScreen(0);
+}
+
+// The operations of item 12's fields that exist; the others wait for the file selector, the
+// device drivers and the script files' save dialogue.
+void RunScriptField(int16_t field) {
+  switch (field) {
+    case 2: {
+      engine::NewDrawing(Run.ScriptName, engine::Engine.RecordingOn);
+      break;
+    }
+    case 4: PlayOnScreen(); break;
+    case 5:
+      engine::StopRecording(engine::Engine.RecordingOn);
+      engine::EditScriptText();
+      break;
+    case 6: engine::ToggleRecording(engine::Engine.RecordingOn); break;
+    default: break;
+  }
+}
+
+// Items 7, 9, 12, 14 and 16: the option row, redrawn on every pass, chooses a field.
+void OptionRowLoop(int16_t item) {
+  for (;;) {
+    ShowOptionRow(item);
+    if (!NextEvent(item)) return;
+    const int16_t code = Run.KeyCode;
+    int16_t field = 0;
+    if (code <= toolkit::kEnterCode && Run.PointerY < Config.CellHeight) {
+      toolkit::SoundError();
+      continue;
+    }
+    if (code <= toolkit::kEnterCode && Run.PointerY >= Config.AreaTop) {
+      // Item 14 places text there once the text tool exists; the other items refuse a click.
+      if (item != 14) toolkit::SoundError();
+      continue;
+    }
+    if (code > 200 && code <= 200 + OptionFieldCount(item)) {
+      field = static_cast<int16_t>(code - 200);
+    } else if (code <= toolkit::kEnterCode) {
+      field = OptionFieldAt(item, Run.PointerX, Config.CellWidth);
+    }
+    if (field == 0) continue;
+    int16_t left = 0, right = 0;
+    if (OptionFieldCells(item, field, left, right)) toolkit::InvertCells(left, 1, right, 2);
+    if (item == 12) RunScriptField(field);
+  }
+}
+
+// Items 10, 13 and 15 run once and give the menu back to the item that was active before.
+void ReturnToPreviousItem() {
+  toolkit::ToggleMenuItem(Run.MenuItem);
+  if (Run.PreviousItem == 0) {
+    Run.MenuItem = 0;
+    return;
+  }
+  std::swap(Run.MenuItem, Run.PreviousItem);
+  toolkit::ToggleMenuItem(Run.MenuItem);
+}
+
+void Undo() {
+  if (IsDrawingItem(Run.PreviousItem) && SnapshotHeld()) {
+    toolkit::RestoreArea(kSnapshotSlot);
+    engine::TruncateScript(Run.UndoLineCount);
+  }
+  ReturnToPreviousItem();
+}
+
+int16_t CursorShapeFor(int16_t item) {
+  if (item == 3 || item == 8 || item == 10) return 3;
+  if (item == 7 || item == 9 || item == 12 || item >= 14) return 1;
+  return 5;
+}
+
+// Prepares the item in MenuItem; false when there is none and GetInput takes over.
+bool Dispatch() {
+  const int16_t item = Run.MenuItem;
+  Run.AreaCursorShape = CursorShapeFor(item);
+  toolkit::HidePointer();
+  if (IsDrawingItem(item)) {
+    ReleaseSnapshot();
+    TakeSnapshot();
+    engine::GetRecordCursor(Run.UndoLineCount);
+  } else if (item != 15) {
+    ReleaseSnapshot();
+  }
+  if (item == 0) return false;
+  if (item != Run.PreviousItem) {
+    const bool coordinates = item == 1 || item == 2 || item == 4 || item == 8 || item == 11;
+    if (coordinates && engine::Engine.RecordingOn == 1) {
+      ShowRecordingRow();
+    } else if (!HasOptionRow(item)) {
+      toolkit::HidePointer();
+      platform::SetColours(Config.MessageColour, Config.BackColour);
+      platform::WriteRepeated(1, 1, 32, 78);
+      ShowVersionRow();
+    }
+  }
+  return true;
+}
+
+void RunItem(int16_t item) {
+  switch (item) {
+    case 1: QuarterArcLoop(); break;
+    case 2:
+    case 3:
+    case 11: ToolLoop(item); break;
+    case 4: EllipseLoop(); break;
+    case 5: EraserLoop(); break;
+    case 6: AreaOperationsLoop(); break;
+    case 8: PaintLoop(); break;
+    case 7:
+    case 9:
+    case 12:
+    case 14:
+    case 16: OptionRowLoop(item); break;
+    case 10:
+    case 13: ReturnToPreviousItem(); break;  // help and settings arrive with their screens
+    case 15: Undo(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void RunMainMenu() {
+  Run.MenuItem = 0;
+  Run.PreviousItem = 0;
+  for (;;) {
+    if (Dispatch()) {
+      RunItem(Run.MenuItem);
+      continue;
+    }
+    Run.PreviousItem = 0;
+    GetInput();
+  }
+}
+
+}  // namespace frame
