@@ -14,12 +14,15 @@
 #include "engine/script_lifecycle.h"
 #include "engine/script_player.h"
 #include "engine/script_text_editor.h"
+#include "files/file_selector.h"
 #include "frame/graphics_start.h"
 #include "frame/main_screen.h"
 #include "frame/option_rows.h"
 #include "frame/program_state.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "resources/text_tables.h"
+#include "scriptfiles/script_files.h"
 #include "toolkit/event_service.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -41,6 +44,8 @@ constexpr int16_t kCtrlLeft = 222;
 constexpr int16_t kCtrlRight = 223;
 constexpr int16_t kShiftF1 = 201;
 constexpr int16_t kSnapshotSlot = 2;
+constexpr int kPicturesTitle = 7;
+constexpr int kScriptsTitle = 13;
 
 bool IsDrawingItem(int16_t item) {
   return (item >= 1 && item <= 5) || item == 8 || item == 11 || item == 14;
@@ -250,10 +255,31 @@ void PlayOnScreen() {
   DrawMainScreen(0);
 }
 
-// The operations of item 12's fields that exist; the others wait for the file selector, the
-// device drivers and the script files' save dialogue.
+// Item 12, field 1: a script chosen in the selector replaces the drawing.
+void OpenScript() {
+  std::string directory = Config.UserDirectory;
+  std::string name = Run.ScriptName;
+  int16_t result = 0;
+  files::SelectFile(directory, name, "OBY", resources::DialogueText(kScriptsTitle), result);
+  if (result != 1 || name.empty()) return;
+  Run.ScriptName = name;
+  Run.ScriptDirectory = directory;
+  scriptfiles::LoadScript(directory, name, result);
+  engine::StopRecording(engine::Engine.RecordingOn);
+}
+
+// Item 12, field 8: the drawing is saved in UserDirectory under a name asked for.
+void SaveDrawing() {
+  int16_t result = 0;
+  scriptfiles::SaveScript(Run.ScriptName, result);
+  Run.ScriptDirectory = Config.UserDirectory;
+}
+
+// The operations of item 12's fields that exist; the drivers and the play on the device come
+// with the output devices.
 void RunScriptField(int16_t field) {
   switch (field) {
+    case 1: OpenScript(); break;
     case 2: {
       engine::NewDrawing(Run.ScriptName, engine::Engine.RecordingOn);
       break;
@@ -264,8 +290,20 @@ void RunScriptField(int16_t field) {
       engine::EditScriptText();
       break;
     case 6: engine::ToggleRecording(engine::Engine.RecordingOn); break;
+    case 8: SaveDrawing(); break;
     default: break;
   }
+}
+
+// Item 7, field 1 only chooses the current picture; nothing is loaded.
+void ChoosePicture() {
+  std::string directory = Config.UserDirectory;
+  std::string name = Run.PictureName;
+  int16_t result = 0;
+  files::SelectFile(directory, name, "MSP", resources::DialogueText(kPicturesTitle), result);
+  if (result != 1) return;
+  Run.PictureName = name;
+  Run.PictureDirectory = directory;
 }
 
 // Items 7, 9, 12, 14 and 16: the option row, redrawn on every pass, chooses a field.
@@ -293,6 +331,7 @@ void OptionRowLoop(int16_t item) {
     int16_t left = 0, right = 0;
     if (OptionFieldCells(item, field, left, right)) toolkit::InvertCells(left, 1, right, 2);
     if (item == 12) RunScriptField(field);
+    if (item == 7 && field == 1) ChoosePicture();
   }
 }
 

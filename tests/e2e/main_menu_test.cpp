@@ -181,4 +181,54 @@ TEST_F(MainMenuTest, DebugShowsTheMemoryFigures) {
   ExpectImage(Path("final.png"), "menu_debug.png");
 }
 
+// Item 12's option row at y 12: Open x 1..72, New 193..272, Play 345..408, Rec 465..512,
+// Save 569..639.
+const char* const kRecordABox =
+    "click 460 3\nclick 500 12\n"  // item 12, recording on
+    "click 60 3\ndrag 100 40 200 100\n"
+    "click 460 3\n";
+const char* const kSaveAsPlan = "click 600 12\ntype plan\nkey Enter\nkey Enter\n";
+const char* const kAnswerReplace = "type y\nkey Enter\nkey Enter\n";
+
+// A recorded drawing saved under a typed name holds exactly the recorded lines; a second save
+// asks before it replaces the file; after a new drawing the saved one is opened in the selector
+// and played.
+TEST_F(MainMenuTest, ADrawingIsSavedOpenedAgainAndPlayed) {
+  const std::string events = std::string(kRecordABox) + kSaveAsPlan + Shot("saved.png") +
+                             "click 60 3\ndrag 220 40 300 100\nclick 460 3\n"
+                             "click 600 12\nkey Enter\nkey Enter\n" +
+                             Shot("replace.png") + kAnswerReplace +
+                             "click 230 12\nkey Enter\n"      // New, yes
+                             "click 380 12\n" +               // Play: the empty drawing
+                             Shot("empty.png") + "click 40 12\n" +
+                             "key Down\nkey Enter\n"          // plan.oby, below the drive C:
+                             "click 380 12\n";                // Play
+  EXPECT_EQ(Run(5, events), 3);
+  EXPECT_EQ(ReadText(Path("c/PLAN.OBY")),
+            "SCALE,1,1\r\nWINDOW,0,0,511,181\r\nROTATE,0\r\nCLEAR\r\nFILLMODE,3\r\nCOLOR,16\r\n"
+            "BOX,36/120,158,136/100,98,1,1\r\n");
+  ExpectImage(Path("replace.png"), "menu_replace_question.png");
+  ExpectImage(Path("final.png"), "menu_opened_and_played.png");
+  EXPECT_FALSE(SameImages("empty.png", "final.png"));
+}
+
+// A save that the drive refuses, for room or for write protection, leaves the old file as it was.
+TEST_F(MainMenuTest, ARefusedSaveLeavesTheOldFile) {
+  for (const char* drive : {",free=100", ",ro"}) {
+    SCOPED_TRACE(drive);
+    const std::string old = "BOX,1,1,2,2\r\n";
+    std::ofstream(dir_ / "c" / "PLAN.OBY", std::ios::binary) << old;
+    fs::copy_file(fs::path(FIXTURES_DIR) / "config" / "adapter5" / "TRACELIN.CFG",
+                  dir_ / "c" / "TRACELIN.CFG", fs::copy_options::overwrite_existing);
+    std::ofstream(Path("events.txt")) << kPastTitle << kRecordABox << kSaveAsPlan
+                                      << kAnswerReplace << Shot("refused.png") << "key Enter\n";
+    EXPECT_EQ(RunProgram({TRACELIN_BIN, "--headless", "--events", Path("events.txt"), "--drive",
+                          "C=" + Path("c") + drive, "--install-files"}),
+              3);
+    EXPECT_EQ(ReadText(Path("c/PLAN.OBY")), old);
+    ExpectImage(Path("refused.png"), std::string("menu_save_refused") +
+                                         (drive[1] == 'r' ? "_protected" : "_full") + ".png");
+  }
+}
+
 }  // namespace

@@ -95,11 +95,13 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       Mouse.y = dx;
       ClampPosition();
       // The program placed its pointer: the host pointer follows, and motion still unread from
-      // before is dropped, as it would have moved the pointer away again.
-      Mouse.hostX = Mouse.x;
-      Mouse.hostY = Mouse.y;
+      // before is dropped, as it would have moved the pointer away again. The host pointer goes
+      // where the program asked even outside the driver's range (a pointer over a side panel
+      // beyond the drawing area), as the program's pointer follows the motion, not the position.
+      Mouse.hostX = std::clamp<int>(cx, 0, std::max(Video.info.width, 1) - 1);
+      Mouse.hostY = std::clamp<int>(dx, 0, std::max(Video.info.graphics ? Video.info.height : 200, 1) - 1);
       Mouse.stepX = Mouse.stepY = 0;
-      if (HostAttached()) CurrentHost().GetDisplay().MovePointer(Mouse.x, Mouse.y);
+      if (HostAttached()) CurrentHost().GetDisplay().MovePointer(Mouse.hostX, Mouse.hostY);
       break;
     case 5:
     case 6: {
