@@ -1,29 +1,59 @@
 #!/usr/bin/env bash
-# Idle processor use of a program waiting for input in a real window: the screen harness under
-# a virtual X display, left alone for a number of seconds, its user and system time read from
-# /proc. The aim is below 2 % of one core.
+# Idle processor use of programs waiting for input in a real window under a virtual X display,
+# left alone for a number of seconds, their user and system time read from /proc: the screen
+# harness, and the drawing program at its main menu (an installed configuration on drive C:, past
+# the title screen with one real key). The aim is below 2 % of one core for each.
 #   bench/idle_cpu.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 build=$1 seconds=${2:-10}
 harness=$build/tests/e2e/screen_harness
-[ -x "$harness" ] || { echo "build the tests first: $harness is missing" >&2; exit 1; }
-command -v xvfb-run >/dev/null || { echo "xvfb-run is missing" >&2; exit 1; }
+tracelin=$build/bin/tracelin
+for program in "$harness" "$tracelin"; do
+  [ -x "$program" ] || { echo "build the tests first: $program is missing" >&2; exit 1; }
+done
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+here=$(cd "$(dirname "$0")/.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/harness" "$tmp/c"
+cp "$here/tests/fixtures/config/adapter1/TRACELIN.CFG" "$tmp/c/"
 export SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  harness=$1 dir=$2 seconds=$3
-  "$harness" --drive "C=$dir" --scale 1 18 &
+  harness=$1 tracelin=$2 tmp=$3 seconds=$4
+  hz=$(getconf CLK_TCK)
+  status=0
+  measure() {  # name pid
+    local -a before after
+    read -r -a before < "/proc/$2/stat"
+    sleep "$seconds"
+    read -r -a after < "/proc/$2/stat"
+    local used=$(( (after[13] + after[14]) - (before[13] + before[14]) ))
+    awk -v name="$1" -v used="$used" -v hz="$hz" -v s="$seconds" "BEGIN {
+      pct = 100 * used / hz / s
+      printf \"%s: idle CPU over %d s: %.2f %% of one core (aim below 2 %%)\n\", name, s, pct
+      exit pct < 2 ? 0 : 1 }" || status=1
+  }
+  "$harness" --drive "C=$tmp/harness" --scale 1 18 &
   pid=$!
   sleep 2  # let it start and settle
-  hz=$(getconf CLK_TCK)
-  read -r -a before < "/proc/$pid/stat"
-  sleep "$seconds"
-  read -r -a after < "/proc/$pid/stat"
+  measure "screen harness" "$pid"
   kill "$pid"
-  used=$(( (after[13] + after[14]) - (before[13] + before[14]) ))
-  awk -v used="$used" -v hz="$hz" -v s="$seconds" "BEGIN {
-    pct = 100 * used / hz / s
-    printf \"idle CPU over %d s: %.2f %% of one core (aim below 2 %%)\n\", s, pct
-    exit pct < 2 ? 0 : 1 }"
-' bash "$harness" "$tmp" "$seconds"
+  "$tracelin" --drive "C=$tmp/c" --install-files --scale 1 &
+  pid=$!
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name "^tracelin$" 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  sleep 4  # past the title screen'"'"'s pause
+  xdotool mousemove --window "$wid" 20 20
+  sleep 0.2
+  xdotool key --window "$wid" space
+  sleep 2
+  measure "tracelin main menu" "$pid"
+  kill "$pid"
+  exit "$status"
+' bash "$harness" "$tracelin" "$tmp" "$seconds"
