@@ -1,5 +1,6 @@
-// The window host end to end: the screen harness in a real window under a virtual X display,
-// driven by real X events, must show exactly what the headless host shows for the same input.
+// The window host end to end: the screen harness and the drawing program in a real window under
+// a virtual X display, driven by real X events, must do exactly what the headless host does for
+// the same input.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -63,6 +64,39 @@ TEST(WindowSmoke, RealKeysAndClicksGiveWhatTheHeadlessHostGives) {
   EXPECT_TRUE(inWindow.pixels == withoutWindow.pixels)
       << "the window run differs from the headless run: compare " << (dir / "window.png")
       << " with " << (dir / "headless.png");
+}
+
+// The drawing program in a real window: a rectangle and a line dragged with the real mouse are
+// recorded and saved with exactly the coordinates the same events give on the headless host.
+TEST(WindowSmoke, TheDrawingProgramRecordsRealMouseDragsExactly) {
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("tracelin_window_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  for (const char* drive : {"window", "headless"}) {
+    fs::create_directories(dir / drive);
+    fs::copy_file(fs::path(FIXTURES_DIR) / "config" / "adapter1" / "TRACELIN.CFG",
+                  dir / drive / "TRACELIN.CFG");
+  }
+  // The shipped files, as a first start would copy them.
+  const std::string install = std::string(TRACELIN_BIN) + " --headless --events /dev/null " +
+                              "--install-files --drive C=" + (dir / "window").string() +
+                              " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(install.c_str()) >> 8, 3);
+  const std::string window = std::string(TRACELIN_WINDOW) + " " + TRACELIN_BIN + " " +
+                             (dir / "window").string() + " > " + (dir / "log").string() + " 2>&1";
+  ASSERT_EQ(std::system(window.c_str()), 0) << "see " << (dir / "log").string();
+
+  std::ofstream(dir / "events.txt")
+      << "wait 200\nkey Space\nclick 460 8\nclick 500 24\nclick 60 8\ndrag 150 100 300 200\n"
+         "click 420 8\ndrag 350 300 450 250\nclick 460 8\nclick 600 24\ntype window\n"
+         "key Enter\nkey Enter\nkey F10\nkey Enter\n";
+  const std::string headless = std::string(TRACELIN_BIN) + " --headless --events " +
+                               (dir / "events.txt").string() + " --install-files --drive C=" +
+                               (dir / "headless").string();
+  ASSERT_EQ(std::system(headless.c_str()), 0);
+  const std::string saved = ReadText(dir / "window" / "WINDOW.OBY");
+  EXPECT_NE(saved.find("BOX,86,378,236,278,,1\r\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved, ReadText(dir / "headless" / "WINDOW.OBY"));
 }
 
 }  // namespace
