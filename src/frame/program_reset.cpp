@@ -1,10 +1,12 @@
 #include "frame/program_reset.h"
 
+#include "drivers/driver_files.h"
 #include "engine/engine_state.h"
 #include "engine/script_player.h"
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
 #include "frame/program_state.h"
+#include "output/device_output.h"
 #include "platform/machine.h"
 #include "resources/text_tables.h"
 #include "toolkit/event_service.h"
@@ -32,6 +34,8 @@ void ResetWholeProgram() {
   engine::ResetEngine();
   engine::ResetPlayer();
   tools::ResetChoices();
+  drivers::ResetDriverFiles();
+  output::ResetDeviceOutput();
 }
 
 }  // namespace frame
