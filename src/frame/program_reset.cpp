@@ -15,6 +15,8 @@
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
+#include "tools/help_viewer.h"
+#include "tools/settings_screen.h"
 #include "tools/side_panels.h"
 
 namespace frame {
@@ -36,6 +38,8 @@ void ResetWholeProgram() {
   tools::ResetChoices();
   drivers::ResetDriverFiles();
   output::ResetDeviceOutput();
+  tools::ResetHelp();
+  tools::ResetSettings();
 }
 
 }  // namespace frame

@@ -24,6 +24,7 @@
 #include "toolkit/event_service.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
+#include "tools/help_viewer.h"
 
 namespace frame {
 
@@ -64,6 +65,7 @@ void StartDrawingProgram(const std::string& commandTail) {
   ShowTitleScreen();
 
   files::BuildDriveList();
+  tools::BuildHelpIndex();
   toolkit::ResetScreen();  // the saved-area registry
   Run.UndoLineCount = 0;
   engine::Engine.RecordingOn = 0;
