@@ -15,6 +15,9 @@
 #include "engine/script_player.h"
 #include "engine/script_text_editor.h"
 #include "files/file_selector.h"
+#include "fonts/font_editor.h"
+#include "fonts/font_files.h"
+#include "fonts/text_tool.h"
 #include "frame/graphics_start.h"
 #include "frame/main_screen.h"
 #include "frame/option_rows.h"
@@ -22,13 +25,20 @@
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
 #include "resources/text_tables.h"
+#include "output/device_output.h"
+#include "output/picture_file.h"
 #include "scriptfiles/script_files.h"
+#include "scriptfiles/view_lists.h"
 #include "toolkit/event_service.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
+#include "tools/area_operations.h"
+#include "tools/dos_shell.h"
 #include "tools/drawing_tools.h"
+#include "tools/help_viewer.h"
+#include "tools/settings_screen.h"
 #include "tools/side_panels.h"
 
 namespace frame {
@@ -46,6 +56,17 @@ constexpr int16_t kShiftF1 = 201;
 constexpr int16_t kSnapshotSlot = 2;
 constexpr int kPicturesTitle = 7;
 constexpr int kScriptsTitle = 13;
+constexpr int kFontsTitle = 38;
+constexpr int kViewListsTitle = 40;
+constexpr int16_t kRasterDriver = 1;
+constexpr int16_t kVectorDriver = 2;
+
+// Item 14's text typed with the text tool and not yet recorded, with its place, colour and size.
+struct PendingText {
+  std::string text;
+  int16_t x = 0, y = 0, colour = 0, size = 1;
+};
+PendingText Pending;
 
 bool IsDrawingItem(int16_t item) {
   return (item >= 1 && item <= 5) || item == 8 || item == 11 || item == 14;
@@ -110,11 +131,15 @@ Next GetInput() {
       return Next::Dispatcher;
     }
     if (code == kCtrlF1) {
-      // The DOS shell arrives with the help viewer.
+      tools::DosShell();
       if (Run.MenuItem > 0) break;
       continue;
     }
-    if (code == kF1) continue;  // the help viewer arrives with its own screens
+    if (code == kF1) {
+      int16_t topic = Run.MenuItem == 0 ? 1 : static_cast<int16_t>(Run.MenuItem + 3);
+      tools::HelpViewer(topic);
+      continue;
+    }
     if (click) {
       if (Run.PointerY < Config.CellHeight) {
         toolkit::ToggleMenuItem(Run.MenuItem);
@@ -239,8 +264,13 @@ void AreaOperationsLoop() {
     } else if (code <= toolkit::kEnterCode) {
       int16_t x = 0, y = 0;
       ClampedClick(x, y);
-      // The block operations arrive with their own screens; without a field a click beeps.
-      if (Run.OptionField == 0) toolkit::SoundError();
+      if (Run.OptionField == 0) {
+        toolkit::SoundError();
+        continue;
+      }
+      tools::AreaTool(x, y);
+      Run.PointerX = x;
+      Run.PointerY = y;
     }
   }
 }
@@ -275,11 +305,11 @@ void SaveDrawing() {
   Run.ScriptDirectory = Config.UserDirectory;
 }
 
-// The operations of item 12's fields that exist; the drivers and the play on the device come
-// with the output devices.
+// The operations of item 12's fields; the play on the device comes with the vector devices.
 void RunScriptField(int16_t field) {
   switch (field) {
     case 1: OpenScript(); break;
+    case 3: output::SelectDeviceDriver(kVectorDriver); break;
     case 2: {
       engine::NewDrawing(Run.ScriptName, engine::Engine.RecordingOn);
       break;
@@ -306,11 +336,100 @@ void ChoosePicture() {
   Run.PictureDirectory = directory;
 }
 
+// Item 7's fields; the print settings and the raster printing come with the raster output.
+void RunPictureField(int16_t field) {
+  int16_t result = 0;
+  switch (field) {
+    case 1: ChoosePicture(); break;
+    case 2: output::SelectDeviceDriver(kRasterDriver); break;
+    case 3:
+      output::LoadPicture(Run.PictureDirectory, Run.PictureName, 0, result);
+      if (result > 0) Run.PictureName.clear();  // not after Esc
+      break;
+    case 6:
+      output::SavePicture(Run.PictureName, result);
+      Run.PictureDirectory = Config.UserDirectory;
+      break;
+    default: break;
+  }
+}
+
+// The undo snapshot and the windows of the font selector and editor cannot share slot 2; the EGA
+// screen keeps its windows on page 1 and needs no release.
+template <typename Operation>
+void WithoutSnapshot(Operation operation) {
+  const bool release = Config.AdapterKind != 4;
+  if (release) ReleaseSnapshot();
+  operation();
+  if (release) TakeSnapshot();
+}
+
+void ForgetPendingText() { Pending = PendingText{}; }
+
+void RecordPendingText() {
+  if (!Pending.text.empty()) {
+    fonts::RecordPendingText(Pending.text, Pending.x, Pending.y, Pending.colour, Pending.size);
+  }
+  ForgetPendingText();
+}
+
+// Item 14's fields.
+void RunFontField(int16_t field) {
+  int16_t result = 0;
+  switch (field) {
+    case 1:
+      WithoutSnapshot([&] {
+        std::string directory, name = Run.FontName;
+        files::SelectFile(directory, name, "FON", resources::DialogueText(kFontsTitle), result);
+        if (result != 1 || name.empty()) return;
+        Run.FontName = name;
+        fonts::LoadFont(directory, name, Run.FontTitle, Run.CharacterWidth, result);
+        if (result != 0) Run.FontName.clear();
+        ForgetPendingText();
+      });
+      break;
+    case 2:
+      // Changed glyphs could no longer take back the pending text by drawing it again.
+      RecordPendingText();
+      WithoutSnapshot([] { fonts::FontEditor(Run.FontTitle, Run.CharacterWidth); });
+      break;
+    case 3: fonts::SaveFont(Run.FontName, Run.FontTitle, result); break;
+    case 4: fonts::TextSizeDialog(Run.CharacterWidth); break;
+    default: break;
+  }
+}
+
+// Item 16's fields.
+void RunViewField(int16_t field) {
+  int16_t result = 0;
+  switch (field) {
+    case 1: {
+      std::string directory = Config.UserDirectory, name = Run.ViewListName;
+      files::SelectFile(directory, name, "VW", resources::DialogueText(kViewListsTitle), result);
+      if (result != 1 || name.empty()) return;
+      Run.ViewListName = name;
+      scriptfiles::LoadViewList(directory, name, result);
+      break;
+    }
+    case 2: scriptfiles::EditViewList(); break;
+    case 3: scriptfiles::ViewTimingDialog(Run.ViewPause); break;
+    case 4: scriptfiles::SaveViewList(Run.ViewListName, result); break;
+    case 5:
+      scriptfiles::ShowViews(Run.ViewPause, result);
+      DrawMainScreen(0);
+      break;
+    default: break;
+  }
+}
+
 // Items 7, 9, 12, 14 and 16: the option row, redrawn on every pass, chooses a field.
 void OptionRowLoop(int16_t item) {
   for (;;) {
     ShowOptionRow(item);
-    if (!NextEvent(item)) return;
+    if (!NextEvent(item)) {
+      if (item == 14) RecordPendingText();
+      return;
+    }
     const int16_t code = Run.KeyCode;
     int16_t field = 0;
     if (code <= toolkit::kEnterCode && Run.PointerY < Config.CellHeight) {
@@ -318,8 +437,13 @@ void OptionRowLoop(int16_t item) {
       continue;
     }
     if (code <= toolkit::kEnterCode && Run.PointerY >= Config.AreaTop) {
-      // Item 14 places text there once the text tool exists; the other items refuse a click.
-      if (item != 14) toolkit::SoundError();
+      if (item != 14) {
+        toolkit::SoundError();
+        continue;
+      }
+      int16_t x = 0, y = 0;
+      ClampedClick(x, y);
+      fonts::TextTool(x, y, Pending.text, Pending.x, Pending.y, Pending.colour, Pending.size);
       continue;
     }
     if (code > 200 && code <= 200 + OptionFieldCount(item)) {
@@ -330,8 +454,13 @@ void OptionRowLoop(int16_t item) {
     if (field == 0) continue;
     int16_t left = 0, right = 0;
     if (OptionFieldCells(item, field, left, right)) toolkit::InvertCells(left, 1, right, 2);
-    if (item == 12) RunScriptField(field);
-    if (item == 7 && field == 1) ChoosePicture();
+    switch (item) {
+      case 7: RunPictureField(field); break;
+      case 12: RunScriptField(field); break;
+      case 14: RunFontField(field); break;
+      case 16: RunViewField(field); break;
+      default: break;
+    }
   }
 }
 
@@ -397,13 +526,24 @@ void RunItem(int16_t item) {
     case 5: EraserLoop(); break;
     case 6: AreaOperationsLoop(); break;
     case 8: PaintLoop(); break;
+    case 14:
+      Pending = PendingText{"", Run.PointerX, Run.PointerY, Config.CurrentColour, 1};
+      OptionRowLoop(item);
+      break;
     case 7:
     case 9:
     case 12:
-    case 14:
     case 16: OptionRowLoop(item); break;
-    case 10:
-    case 13: ReturnToPreviousItem(); break;  // help and settings arrive with their screens
+    case 10: {
+      int16_t topic = Run.PreviousItem == 0 ? 1 : 0;
+      tools::HelpViewer(topic);
+      ReturnToPreviousItem();
+      break;
+    }
+    case 13:
+      tools::SettingsScreen();
+      ReturnToPreviousItem();
+      break;
     case 15: Undo(); break;
     default: break;
   }

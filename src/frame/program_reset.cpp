@@ -7,8 +7,10 @@
 #include "fonts/font_files.h"
 #include "frame/program_state.h"
 #include "output/device_output.h"
+#include "output/picture_file.h"
 #include "platform/machine.h"
 #include "resources/text_tables.h"
+#include "scriptfiles/view_lists.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
@@ -40,6 +42,8 @@ void ResetWholeProgram() {
   output::ResetDeviceOutput();
   tools::ResetHelp();
   tools::ResetSettings();
+  output::ResetPictureFiles();
+  scriptfiles::ResetViewLists();
 }
 
 }  // namespace frame

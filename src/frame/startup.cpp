@@ -14,6 +14,7 @@
 #include "frame/main_screen.h"
 #include "frame/program_state.h"
 #include "frame/title_screen.h"
+#include "output/picture_file.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
 #include "resources/config_file.h"
@@ -21,6 +22,7 @@
 #include "resources/text_files.h"
 #include "resources/text_tables.h"
 #include "scriptfiles/script_files.h"
+#include "scriptfiles/view_lists.h"
 #include "toolkit/event_service.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
@@ -65,6 +67,8 @@ void StartDrawingProgram(const std::string& commandTail) {
   ShowTitleScreen();
 
   files::BuildDriveList();
+  scriptfiles::ResetViewLists();
+  output::InitPictureSaveChoices();
   tools::BuildHelpIndex();
   toolkit::ResetScreen();  // the saved-area registry
   Run.UndoLineCount = 0;

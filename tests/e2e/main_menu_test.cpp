@@ -166,11 +166,12 @@ TEST_F(MainMenuTest, ColourSlotsOnATwoColourScreen) {
   ExpectImage(Path("final.png"), "menu_two_colour_black.png");
 }
 
-// Settings, help and undo run once; with no item selected before them the menu is left with none,
+// Settings, help and undo run once (Esc leaves the settings; in help it goes from the topic to the
+// contents, and from there back); with no item selected before them the menu is left with none,
 // so a click in the drawing area then does nothing.
 TEST_F(MainMenuTest, TransientItemsLeaveNoItemSelected) {
-  EXPECT_EQ(Run(5, "click 500 3\nclick 320 104\nclick 380 3\nclick 320 104\nclick 580 3\n"
-                   "click 320 104\n"),
+  EXPECT_EQ(Run(5, "click 500 3\nkey Esc\nclick 320 104\nclick 380 3\nkey Esc\nkey Esc\n"
+                   "click 320 104\nclick 580 3\nclick 320 104\n"),
             3);
   ExpectImage(Path("final.png"), "menu_start_adapter5.png");
 }
