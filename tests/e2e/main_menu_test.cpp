@@ -232,4 +232,16 @@ TEST_F(MainMenuTest, ARefusedSaveLeavesTheOldFile) {
   }
 }
 
+// Text typed in the text item is recorded when Enter finishes it, and pending text when the item
+// is left (the click that ends typing is the text tool's; the next one chooses the item).
+TEST_F(MainMenuTest, TypedTextIsRecordedWhenFinishedAndWhenTheItemIsLeft) {
+  const std::string events =
+      "click 460 3\nclick 500 12\n"  // recording on
+      "click 540 3\nclick 200 100\ntype Hello\nkey Enter\nclick 200 130\ntype World\n"
+      "click 300 150\nclick 460 3\nclick 430 12\n" +
+      Shot("script.png") + "key Esc\nkey Enter\n";
+  EXPECT_EQ(Run(5, events), 3);
+  ExpectImage(Path("script.png"), "menu_recorded_text.png");
+}
+
 }  // namespace
