@@ -155,6 +155,10 @@ void RecordCommand(int16_t action, int16_t sx1, int16_t sy1, int16_t sx2, int16_
                    int16_t style, int16_t colour, const std::string& text) {
   EngineState& e = Engine;
   if (e.RecordingOn == 0 || KeywordNumber(action) == 0) return;
+  // A script line cannot hold a line end: a text of such characters (the chart markers use the
+  // glyphs of codes 10 to 17) stays on the screen but is not recorded, or the saved file would
+  // break into pieces.
+  if (action == kRecordText && text.find_first_of("\r\n") != std::string::npos) return;
   if (e.RecordCursor < 0) e.RecordCursor = 0;
   const bool follows = PreviousLineInPlace();
   ++e.RecordCursor;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/basic_numbers.h"
+#include "charts/chart_drawing.h"
+#include "charts/chart_table.h"
 #include "engine/command_parser.h"
 #include "engine/coordinate_mapping.h"
 #include "engine/drawing_tables.h"
@@ -18,6 +20,7 @@
 #include "platform/video/graphics.h"
 #include "resources/text_tables.h"
 #include "scriptfiles/script_files.h"
+#include "scriptfiles/view_lists.h"
 #include "toolkit/messages.h"
 
 namespace engine {
@@ -105,6 +108,11 @@ std::string Capitals(std::string text) {
   for (char& character : text) {
     character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
   }
+  return text;
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
@@ -350,6 +358,34 @@ void PlaySetFont(Playback& p) {
   p.fontName = name;
 }
 
+// The chart data named by field 2 (read again only when it is not the data loaded last), drawn
+// as the chart type whose keyword field 3 holds, in the variant of field 4.
+void PlayChart(Playback& p) {
+  const std::string name = WithoutTrailingBlanks(Capitals(Field(2)));
+  if (name != p.chartDataName) {
+    int16_t result = 0;
+    charts::LoadChartTable(Config.UserDirectory, name, result);
+    if (result != 0) {
+      Fail(p, 22);
+      return;
+    }
+    p.chartDataName = name;
+  }
+  const std::string type = WithoutTrailingBlanks(Capitals(Field(3)));
+  int16_t kind = 0;
+  for (int16_t k = 1; k <= 8 && kind == 0; ++k) {
+    if (type == resources::DialogueText(234 + k)) kind = k;
+  }
+  if (kind == 0) {
+    Fail(p, 43);
+    return;
+  }
+  int16_t variant = FieldInteger(4);
+  if (variant < 1 || variant > 4) variant = 5;
+  int16_t result = 0;
+  charts::DrawChart(kind, variant, p.characterWidth, result);
+}
+
 // Kinds whose drawing is clipped to the drawing area while they run. LineTo is among them so that
 // it keeps to the area as the Line it continues does.
 bool DrawsInArea(int16_t kind) {
@@ -392,16 +428,16 @@ void CarryOut(Playback& p) {
       return;
     case Command::Clear:
       return PlayClear();
-    case Command::SlideShow:
-      // View lists and the slide show are not part of the program yet: the command ends playback
-      // as a view list that cannot be read does.
-      return Fail(p, 25);
+    case Command::SlideShow: {
+      int16_t result = 0;
+      scriptfiles::PlaySlideShow(Field(2), FieldInteger(3), p.viewListName, result);
+      if (result != 0) Fail(p, result);
+      return;
+    }
     case Command::Pause:
       return PlayPause(p);
     case Command::Chart:
-      // Charts are not part of the program yet: the command ends playback as chart data that
-      // cannot be read does.
-      return Fail(p, 22);
+      return PlayChart(p);
     case Command::SetFillMode:
       e.FillMode = base::Cint(e.ArgX1);
       return;

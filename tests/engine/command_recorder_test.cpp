@@ -137,6 +137,15 @@ TEST_F(RecorderTest, NothingIsRecordedWhileRecordingIsOff) {
   EXPECT_EQ(Engine.RecordCursor, 6);
 }
 
+TEST_F(RecorderTest, TextWithALineEndIsNotRecorded) {
+  int16_t x = 100, y = 100, size = 1, flag = 1, none = 0, colour = 15;
+  RecordCommand(kRecordText, x, y, size, flag, none, colour, std::string("a\nb"));
+  RecordCommand(kRecordText, x, y, size, flag, none, colour, std::string(1, '\r'));
+  EXPECT_EQ(Slot(7), "");
+  RecordCommand(kRecordText, x, y, size, flag, none, colour, std::string("\x0b\x0c"));
+  EXPECT_EQ(Slot(7).substr(Slot(7).size() - 2), "\x0b\x0c");  // other glyph codes are kept
+}
+
 TEST_F(RecorderTest, RectanglesAtEqualStepsFoldIntoOneLineUntilTheStepChanges) {
   for (float x : {100.0f, 120.0f, 140.0f}) Box(x, 100, x + 30, 120, 3);
   EXPECT_EQ(Slot(7), "BOX,100/20,100,130/20,120,2,3");
