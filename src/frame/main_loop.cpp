@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "charts/chart_drawing.h"
+#include "charts/chart_table.h"
 #include "engine/command_recorder.h"
 #include "engine/engine_state.h"
 #include "engine/screen_drawing.h"
@@ -56,6 +58,7 @@ constexpr int16_t kShiftF1 = 201;
 constexpr int16_t kSnapshotSlot = 2;
 constexpr int kPicturesTitle = 7;
 constexpr int kScriptsTitle = 13;
+constexpr int kChartsTitle = 9;
 constexpr int kFontsTitle = 38;
 constexpr int kViewListsTitle = 40;
 constexpr int16_t kRasterDriver = 1;
@@ -399,6 +402,27 @@ void RunFontField(int16_t field) {
   }
 }
 
+// Item 9's fields; the table editor, the chart settings and the statistics come with their
+// screens.
+void RunChartField(int16_t field) {
+  int16_t result = 0;
+  switch (field) {
+    case 1: {
+      std::string directory = Config.UserDirectory, name = Run.ChartFileName;
+      files::SelectFile(directory, name, "*", resources::DialogueText(kChartsTitle), result);
+      if (result != 1 || name.empty()) return;
+      Run.ChartFileName = name;
+      charts::LoadChartTable(directory, name, result);
+      if (result != 0) Run.ChartFileName.clear();
+      break;
+    }
+    case 2: charts::NewChartTable(Run.ChartFileName); break;
+    case 3: charts::DrawChart(-1, -1, Run.CharacterWidth, result); break;
+    case 6: charts::SaveChartTable(Run.ChartFileName, result); break;
+    default: break;
+  }
+}
+
 // Item 16's fields.
 void RunViewField(int16_t field) {
   int16_t result = 0;
@@ -456,6 +480,7 @@ void OptionRowLoop(int16_t item) {
     if (OptionFieldCells(item, field, left, right)) toolkit::InvertCells(left, 1, right, 2);
     switch (item) {
       case 7: RunPictureField(field); break;
+      case 9: RunChartField(field); break;
       case 12: RunScriptField(field); break;
       case 14: RunFontField(field); break;
       case 16: RunViewField(field); break;

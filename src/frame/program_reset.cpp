@@ -1,5 +1,6 @@
 #include "frame/program_reset.h"
 
+#include "charts/chart_table.h"
 #include "drivers/driver_files.h"
 #include "engine/engine_state.h"
 #include "engine/script_player.h"
@@ -44,6 +45,7 @@ void ResetWholeProgram() {
   tools::ResetSettings();
   output::ResetPictureFiles();
   scriptfiles::ResetViewLists();
+  charts::ResetChartTable();
 }
 
 }  // namespace frame

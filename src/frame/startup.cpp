@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "base/basic_numbers.h"
+#include "charts/chart_table.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
 #include "engine/script_lifecycle.h"
@@ -84,6 +85,7 @@ void StartDrawingProgram(const std::string& commandTail) {
 
   engine::BuildDrawingTables();
   toolkit::BuildPointerImages();
+  charts::NewChartTable(Run.ChartFileName);
   std::string drawingName;
   engine::StartEmptyDrawing(drawingName);
 
