@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "apps/common/shipped_files.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/machine.h"
@@ -68,20 +69,6 @@ bool ParseDrive(const std::string& spec, platform::MachineConfig& config, std::s
   mapping.hostDirectory = fs::absolute(parts[0], ec).lexically_normal().string();
   config.drives[static_cast<size_t>(DriveIndex(spec[0]))] = mapping;
   return true;
-}
-
-// Copies the shipped files that drive C: does not have yet; the user's own files stay.
-void InstallShippedFiles(const std::string& drive) {
-  const fs::path source = InstallationDirectory();
-  std::error_code ec;
-  if (!fs::is_directory(source, ec)) return;
-  for (const auto& entry : fs::recursive_directory_iterator(source, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    const fs::path target = fs::path(drive) / fs::relative(entry.path(), source, ec);
-    if (fs::exists(target, ec)) continue;
-    fs::create_directories(target.parent_path(), ec);
-    fs::copy_file(entry.path(), target, ec);
-  }
 }
 
 }  // namespace
@@ -215,9 +202,9 @@ bool ConfigureMachine(const HostOptions& options, std::string& error) {
       return false;
     }
     config.drives[2].hostDirectory = driveC;
-    InstallShippedFiles(driveC);
+    InstallShippedFiles(InstallationDirectory(), driveC);
   } else if (options.installFiles) {
-    InstallShippedFiles(config.drives[2].hostDirectory);
+    InstallShippedFiles(InstallationDirectory(), config.drives[2].hostDirectory);
   }
   // A missing directory of a floppy drive is a drive without a disk; any other is a mistake.
   for (size_t letter = 2; letter < config.drives.size(); ++letter) {

@@ -1,0 +1,117 @@
+#include "apps/common/shipped_files.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace apps {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Relative path -> digest of the file as it was shipped into the drive.
+using ShippedRecord = std::map<std::string, uint64_t>;
+
+bool ReadBytes(const fs::path& path, std::string& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream text;
+  text << file.rdbuf();
+  bytes = text.str();
+  return !file.bad();
+}
+
+// 64-bit FNV-1a: enough to tell a changed file from the shipped one.
+uint64_t Digest(const std::string& bytes) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char byte : bytes) {
+    hash ^= byte;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+ShippedRecord ReadRecord(const fs::path& path) {
+  ShippedRecord record;
+  std::ifstream file(path);
+  std::string line;
+  while (std::getline(file, line)) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos || blank == 0) continue;
+    try {
+      record[line.substr(blank + 1)] = std::stoull(line.substr(0, blank), nullptr, 16);
+    } catch (const std::exception&) {
+      // A damaged line only forgets that file's shipped state.
+    }
+  }
+  return record;
+}
+
+// Written beside and renamed over, so that a failed write leaves the old file.
+bool WriteReplacing(const fs::path& path, const std::string& bytes) {
+  const fs::path temporary = path.string() + ".new";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    file << bytes;
+    file.close();
+    if (!file) {
+      std::error_code ec;
+      fs::remove(temporary, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temporary, path, ec);
+  if (ec) fs::remove(temporary, ec);
+  return !ec;
+}
+
+void WriteRecord(const fs::path& path, const ShippedRecord& record) {
+  std::ostringstream text;
+  for (const auto& [name, digest] : record) text << std::hex << digest << ' ' << name << '\n';
+  WriteReplacing(path, text.str());
+}
+
+}  // namespace
+
+void InstallShippedFiles(const std::string& source, const std::string& drive) {
+  std::error_code ec;
+  if (!fs::is_directory(source, ec) || !fs::is_directory(drive, ec)) return;
+  const fs::path recordPath = fs::path(drive) / kShippedRecordName;
+  ShippedRecord record = ReadRecord(recordPath);
+  bool changed = false;
+  for (const auto& entry : fs::recursive_directory_iterator(source, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = fs::relative(entry.path(), source, ec).generic_string();
+    std::string shipped;
+    if (name.empty() || !ReadBytes(entry.path(), shipped)) continue;
+    const uint64_t shippedDigest = Digest(shipped);
+    const fs::path target = fs::path(drive) / name;
+    const auto known = record.find(name);
+    std::string present;
+    if (!fs::exists(target, ec)) {
+      fs::create_directories(target.parent_path(), ec);
+      if (!WriteReplacing(target, shipped)) continue;
+    } else if (!ReadBytes(target, present)) {
+      continue;
+    } else if (Digest(present) == shippedDigest) {
+      // Already the shipped version (also when it was there before the record was kept).
+    } else if (known != record.end() && known->second == Digest(present)) {
+      // Still as an earlier version shipped it: the user did not change it.
+      if (!WriteReplacing(target, shipped)) continue;
+    } else {
+      continue;  // the user's own file or their changes: left alone
+    }
+    if (known == record.end() || known->second != shippedDigest) {
+      record[name] = shippedDigest;
+      changed = true;
+    }
+  }
+  if (changed) WriteRecord(recordPath, record);
+}
+
+}  // namespace apps
