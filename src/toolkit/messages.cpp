@@ -36,6 +36,10 @@ void ResetMessages() { Messages = MessageState{}; }
 // function keys keeps a stray command key from skipping a message no one has read.
 void MessageBox(const std::string& extra, int16_t n) {
   Messages.LastShown = n;
+  if (Messages.Show != nullptr && !Messages.ToStandardError) {
+    Messages.Show(extra, n);
+    return;
+  }
   if (Messages.ToStandardError) {
     const std::string& text =
         resources::ErrorText(n).empty() ? resources::ErrorText(64) : resources::ErrorText(n);

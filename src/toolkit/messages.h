@@ -11,6 +11,9 @@ struct MessageState {
   // one line "message N: TEXT (EXTRA)" instead of being shown, and nothing waits.
   bool ToStandardError = false;
   int16_t LastShown = 0;  // the number of the last message shown, 0 for none
+  // A program with a message box of its own (the driver editor) shows the messages of the shared
+  // checks in it; null for this one.
+  void (*Show)(const std::string& extra, int16_t n) = nullptr;
 };
 
 extern MessageState Messages;

@@ -11,6 +11,7 @@
 #include "apps/common/shipped_files.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/sdl/sdl_host.h"
+#include "platform/host/terminal/terminal_host.h"
 #include "platform/machine.h"
 
 namespace apps {
@@ -71,11 +72,18 @@ bool ParseDrive(const std::string& spec, platform::MachineConfig& config, std::s
   return true;
 }
 
+bool TerminalPreferred = false;
+
 }  // namespace
+
+void PreferTerminalHost() { TerminalPreferred = true; }
 
 std::string HostOptionsHelp() {
   return R"(Host options (before the program's own arguments):
   --headless              no window and no sound; input from --events
+  --terminal              the text screen in this terminal (text-mode programs only;
+                          qpe's default when started from a terminal)
+  --window                a window, also for a program that prefers the terminal
   --events FILE           the event script of the headless host
   --screenshot FILE.png   write the visible screen as a PNG when the program ends
   --sound-log FILE        append each tune played as one line
@@ -116,6 +124,10 @@ int ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& e
     long number = 0;
     if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--terminal") {
+      options.terminal = true;
+    } else if (arg == "--window") {
+      options.window = true;
     } else if (arg == "--events") {
       if (!value(arg, options.events)) return -1;
     } else if (arg == "--screenshot") {
@@ -275,6 +287,16 @@ std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::str
       return nullptr;
     }
     started = std::move(host);
+  } else if (options.terminal ||
+             (TerminalPreferred && !options.window && host::TerminalAvailable())) {
+    host::TerminalOptions terminal;
+    terminal.soundLog = options.soundLog;
+    terminal.screenshot = options.screenshot;
+    started = host::OpenTerminalHost(terminal, error);
+    if (!started) {
+      error = "cannot use the terminal (" + error + ")";
+      return nullptr;
+    }
   } else {
     host::WindowOptions window;
     window.title = title;

@@ -13,6 +13,8 @@ namespace apps {
 
 struct HostOptions {
   bool headless = false;
+  bool terminal = false;  // text mode in the terminal the program was started from
+  bool window = false;    // the window, also where the terminal is the program's default
   std::string events;      // event script file (headless)
   std::string screenshot;  // PNG written when the program ends
   std::string soundLog;
@@ -50,6 +52,10 @@ std::string DefaultDriveC();
 // on the first start and given the shipped installation files it does not have yet), ports,
 // adapter, memory figures; then resets the machine. False with a message on a bad option.
 bool ConfigureMachine(const HostOptions& options, std::string& error);
+
+// For a program that runs in text mode only: without --headless, --window or --terminal it uses
+// the terminal whenever standard input and output are one.
+void PreferTerminalHost();
 
 // Starts the backend the options choose and attaches it. Null with a message when it cannot.
 std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::string& title,

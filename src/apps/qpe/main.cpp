@@ -1,15 +1,15 @@
-// qpe: the device-driver editor.
+// qpe: the device-driver editor. It runs in text mode only, so it takes the terminal it was
+// started from unless a window or the headless host is asked for.
 #include "apps/common/program_start.h"
-#include "frame/graphics_start.h"
-#include "toolkit/screen.h"
+#include "drivers/driver_editor.h"
 
 int main(int argc, char** argv) {
   const char* usage =
       "Usage: qpe [host options]\n"
       "The device-driver editor for the drawing program's printer and plotter drivers.\n";
+  apps::PreferTerminalHost();
   apps::Started started = apps::StartProgram(argc, argv, "qpe", usage);
   if (started.done) return started.status;
-  // The editor itself comes with the driver files; until then it shows its text screen and ends.
-  toolkit::SetTextScreen();
-  frame::EndProgram();
+  drivers::ResetDriverEditor();
+  drivers::RunDriverEditor();
 }

@@ -1,0 +1,240 @@
+// The driver editor's own input and boxes: keys as editor codes, the field editor, the message
+// box, the name prompt and the help viewer.
+#include <algorithm>
+#include <cctype>
+
+#include "drivers/driver_editor.h"
+#include "drivers/driver_files.h"
+#include "platform/devices/keyboard.h"
+#include "platform/video/video_services.h"
+#include "resources/text_tables.h"
+#include "toolkit/messages.h"
+
+namespace drivers {
+
+namespace {
+
+constexpr uint8_t kEscapeCharacter = 27;
+constexpr uint8_t kEnterCharacter = 13;
+constexpr uint8_t kBackspaceCharacter = 8;
+constexpr int16_t kNoKey = -1;
+
+// Scan codes of the keys without a character, by editor code.
+constexpr std::array<std::pair<uint8_t, int16_t>, 20> kKeyCodes = {{
+    {0x3B, 1}, {0x3C, 2}, {0x3D, 3}, {0x3E, 4}, {0x3F, 5}, {0x40, 6}, {0x41, 7},
+    {0x42, 8}, {0x43, 9}, {0x44, 10}, {0x48, kEditorUp}, {0x4B, kEditorLeft},
+    {0x4D, kEditorRight}, {0x50, kEditorDown}, {0x49, kEditorPageUp},
+    {0x51, kEditorPageDown}, {0x47, kEditorHome}, {0x4F, kEditorEnd},
+    {0x52, kEditorInsert}, {0x53, kEditorDelete},
+}};
+
+// Fixed entries of the colour map for each element.
+constexpr int16_t kValueColour = 15;
+constexpr int16_t kMessageText = 15, kMessageBack = 4;
+constexpr int16_t kPromptColour = 14;
+constexpr int16_t kHelpIndented = 11, kHelpOther = 14;
+
+constexpr char kRefusedInNames[] = "*=+`[]\\|;;,<>/?\t\"";
+constexpr char kDigits[] = " +-01234567890.";
+
+bool Accepted(int16_t characterClass, char character) {
+  if (characterClass == kNameCharacters) {
+    return std::string_view(kRefusedInNames).find(character) == std::string_view::npos;
+  }
+  if (characterClass == kDigitCharacters) {
+    return std::string_view(kDigits).find(character) != std::string_view::npos;
+  }
+  return true;
+}
+
+void TrimRight(std::string& text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+void WriteField(int16_t row, int16_t column, int16_t width, const std::string& text) {
+  platform::WriteRepeated(row, column, ' ', width);
+  platform::WriteText(row, column, text.substr(0, static_cast<size_t>(width)));
+}
+
+int16_t KeyCode(int16_t character, int16_t scan) {
+  if (character == kEscapeCharacter) return kEditorF10;
+  if (character != 0 && character != 0xE0) return 0;
+  for (const auto& [keyScan, code] : kKeyCodes) {
+    if (keyScan == scan) return code;
+  }
+  return kNoKey;
+}
+
+}  // namespace
+
+int16_t ReadEditorKey(int16_t& character) {
+  for (;;) {
+    int16_t scan = 0, shift = 0;
+    platform::KeyPoll(character, scan, shift);
+    if (character == 0 && scan == 0) continue;
+    const int16_t code = KeyCode(character, scan);
+    if (code != kNoKey) return code;
+  }
+}
+
+void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClass,
+                     std::string& text, int16_t& exitCode) {
+  const auto limit = static_cast<size_t>(width);
+  if (text.size() > limit) text.resize(limit);
+  SetMappedColours(kValueColour, 0);
+  WriteField(row, column, width, text);
+  size_t position = 0;
+  bool insert = true;
+  platform::FlushKeyboard();
+  platform::RestoreCursorShape();
+  for (;;) {
+    platform::SetCursor(row, static_cast<int16_t>(column + static_cast<int16_t>(position)));
+    int16_t character = 0;
+    const int16_t code = ReadEditorKey(character);
+    if (code == kEditorHome) {
+      position = 0;
+    } else if (code == kEditorEnd) {
+      position = std::min(text.size(), limit - 1);
+    } else if (code == kEditorInsert) {
+      insert = !insert;
+    } else if (code == kEditorDelete) {
+      if (position < text.size()) {
+        text.erase(position, 1);
+        WriteField(row, column, width, text);
+      } else {
+        toolkit::SoundError();
+      }
+    } else if (code == kEditorLeft) {
+      if (position > 0) {
+        --position;
+      } else {
+        toolkit::SoundError();
+      }
+    } else if (code == kEditorRight) {
+      if (position + 1 < limit) {
+        ++position;
+        if (position > text.size()) text += ' ';
+      } else {
+        toolkit::SoundError();
+      }
+    } else if (code != 0) {
+      exitCode = code;
+      break;
+    } else if (character == kEnterCharacter) {
+      exitCode = kEditorDown;
+      break;
+    } else if (character == kBackspaceCharacter) {
+      if (position >= 1 && position <= text.size()) {
+        text.erase(position - 1, 1);
+        --position;
+        WriteField(row, column, width, text);
+      } else {
+        toolkit::SoundError();
+      }
+    } else {
+      const char typed = static_cast<char>(character);
+      if (!Accepted(characterClass, typed)) {
+        toolkit::SoundError();
+        continue;
+      }
+      if (!insert && position < text.size()) {
+        text[position] = typed;
+      } else {
+        text.insert(std::min(position, text.size()), 1, typed);
+      }
+      if (text.size() > limit) {
+        text.resize(limit);
+        if (position + 1 >= limit) toolkit::SoundError();
+      }
+      if (position + 1 < limit) ++position;
+      WriteField(row, column, width, text);
+    }
+  }
+  platform::HideCursor();
+  TrimRight(text);
+  if (characterClass == kDigitCharacters) {
+    text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+    if (text == "0") text.clear();
+  }
+  WriteField(row, column, width, text);
+}
+
+void EditorMessageBox(const std::string& extra, int16_t n) {
+  toolkit::Messages.LastShown = n;
+  if (resources::ErrorText(n).empty()) n = 64;
+  SetMappedColours(kMessageText, kMessageBack);
+  platform::ScrollUp(43, 11, 73, 14, 0);
+  DrawEditorBox(11, 43, 14, 73, false);
+  toolkit::SoundError();
+  const auto centred = [](const std::string& text) {
+    return static_cast<int16_t>(58 - static_cast<int16_t>(text.size() / 2));
+  };
+  const std::string& text = resources::ErrorText(n);
+  platform::WriteText(12, centred(text), text);
+  if (!extra.empty()) platform::WriteText(13, centred(extra), extra);
+  platform::FlushKeyboard();
+  int16_t character = 0;
+  ReadEditorKey(character);
+  ClearEditorCells(11, 43, 14, 73);
+}
+
+void AskDriverName(std::string& name, int16_t& result) {
+  SetMappedColours(kPromptColour, 0);
+  ClearEditorCells(13, 40, 17, 70);
+  DrawEditorBox(13, 40, 17, 70, true);
+  platform::WriteText(15, 42, EditorText(108));
+  std::string typed = name;
+  int16_t exitCode = 0;
+  EditorFieldEdit(15, 53, 8, kNameCharacters, typed, exitCode);
+  ClearEditorCells(13, 40, 17, 70);
+  if (exitCode == kEditorF10) {
+    result = kDriverSaveCancelled;
+    return;
+  }
+  for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  name = typed;
+  result = 0;
+}
+
+void ShowEditorHelp() {
+  constexpr int16_t kTop = 4, kBottom = 23, kLeft = 1, kRight = 78, kRows = 20;
+  const auto count = static_cast<int>(Editor.HelpLines.size());
+  const auto drawLine = [&](int line, int16_t row) {
+    if (line < 1 || line > count) return;
+    const std::string& text = Editor.HelpLines[static_cast<size_t>(line - 1)];
+    SetMappedColours(!text.empty() && text[0] == ' ' ? kHelpIndented : kHelpOther, 0);
+    platform::WriteText(row, kLeft, text.substr(0, kRight - kLeft + 1));
+  };
+  const auto drawAll = [&](int first) {
+    ClearEditorCells(kTop, kLeft, kBottom, kRight);
+    for (int16_t i = 0; i < kRows; ++i) drawLine(first + i, static_cast<int16_t>(kTop + i));
+  };
+  int first = 1;
+  drawAll(first);
+  for (;;) {
+    int16_t character = 0;
+    const int16_t code = ReadEditorKey(character);
+    if (code == kEditorUp && first > 1) {
+      --first;
+      SetMappedColours(kHelpOther, 0);
+      platform::ScrollDown(kLeft, kTop, kRight, kBottom, 1);
+      drawLine(first, kTop);
+    } else if (code == kEditorDown && first < count - 18) {
+      ++first;
+      SetMappedColours(kHelpOther, 0);
+      platform::ScrollUp(kLeft, kTop, kRight, kBottom, 1);
+      drawLine(first + kRows - 1, kBottom);
+    } else if (code == kEditorPageUp) {
+      first = std::max(1, first - 19);
+      drawAll(first);
+    } else if (code == kEditorPageDown) {
+      first = std::max(1, std::min(first + 19, count - 19));
+      drawAll(first);
+    } else if (code == kEditorF10) {
+      ClearEditorCells(kTop, kLeft, kBottom, kRight);
+      return;
+    }
+  }
+}
+
+}  // namespace drivers

@@ -1,0 +1,197 @@
+#include "drivers/driver_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "drivers/driver_files.h"
+#include "files/file_checks.h"
+#include "platform/dos/dos_drives.h"
+#include "platform/dos/dos_files.h"
+#include "platform/machine.h"
+#include "platform/video/video_services.h"
+#include "support/program_fixture.h"
+#include "toolkit/messages.h"
+
+namespace drivers {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The editor on drive C:, a fresh directory holding the installation's text files, with the
+// menu drawn and the keys of the script.
+class DriverEditorTest : public testing_support::ProgramFixture {
+ protected:
+  void Begin(const std::string& script) {
+    dir_ = testing_support::FreshTestDirectory("qpe");
+    const fs::path install =
+        fs::path(TEST_DATA_DIR).parent_path().parent_path().parent_path() / "data" / "install";
+    for (const char* name : {"QPE_DIA.DIA", "QPE_HLP.DIA", "TRCL_ERR.DIA", "DOT9.RDV"}) {
+      fs::copy_file(install / name, dir_ / name);
+    }
+    Start(0, script);
+    platform::Config.drives[2].hostDirectory = dir_.string();
+    platform::ResetDrives();
+    files::BuildDriveList();
+    // The shared checks report through the drawing program's box; without waiting here.
+    toolkit::Messages.ToStandardError = true;
+    ResetDriverEditor();
+    ReadEditorFiles();
+    DrawMainFrame();
+    Editor.WorkingDirectory = "C:";
+  }
+  void TearDown() override {
+    ProgramFixture::TearDown();
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  static std::string Row(int16_t row, int16_t column, size_t length) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i) {
+      text += static_cast<char>(platform::TextCellCharacter(row, static_cast<int16_t>(column + i)));
+    }
+    return text;
+  }
+  static std::string& Slot(int type, int slot) {
+    return DriverFiles.DriverSlotTable[static_cast<size_t>(type)][static_cast<size_t>(slot)];
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DriverEditorTest, TheTypeFieldOpensOnlyTheFormsOfTypesOneToEight) {
+  struct Case {
+    const char* typed;
+    int16_t screen;
+  };
+  for (const Case& c : {Case{"3", 3}, Case{"8", 8}, Case{"9", 0}, Case{"0", 0}}) {
+    Begin(std::string("type ") + c.typed + "\nkey Enter\n");
+    EXPECT_TRUE(RunEditorStep());
+    EXPECT_EQ(Editor.Screen, c.screen) << c.typed;
+    EXPECT_EQ(Editor.Field, 1);
+    TearDown();
+  }
+}
+
+TEST_F(DriverEditorTest, AFormEditsItsFieldsAndWrapsAround) {
+  Begin("type 7\nkey Enter\n"
+        "type Page device\nkey Enter\n"  // field 1, on to 2
+        "type 0\nkey Up\n"                // field 2: a digits field holding 0 is empty
+        "key Up\n"                        // field 1 back to the last, 5
+        "type 027064\nkey Down\n"         // field 5, on to 1
+        "key Esc\n");
+  for (int step = 0; step < 5; ++step) ASSERT_TRUE(RunEditorStep()) << step;
+  EXPECT_EQ(Slot(7, 1), "Page device");
+  EXPECT_EQ(Slot(7, 2), "");
+  EXPECT_EQ(Slot(7, 5), "027064");
+  EXPECT_EQ(Editor.Field, 1);
+  // The values stand at their places on the form.
+  EXPECT_EQ(Row(4, 38, 11), "Page device");
+  EXPECT_EQ(Row(5, 21, 2), "  ");
+  EXPECT_EQ(Row(19, 21, 6), "027064");
+  ASSERT_TRUE(RunEditorStep());
+  EXPECT_EQ(Editor.Screen, 0);
+  EXPECT_EQ(Slot(7, 5), "027064");  // kept when the form is left
+}
+
+TEST_F(DriverEditorTest, SavingWritesTheCurrentTypeAsADriverFile) {
+  Begin("key F3\ntype dot\nkey Enter\nkey F10\n");
+  Editor.DeviceType = 1;
+  Slot(1, 2) = "1";
+  Slot(1, 3) = "180";
+  Slot(1, 4) = "1";
+  Slot(1, 5) = "2";
+  Slot(1, 6) = "027064";
+  ASSERT_TRUE(RunEditorStep());
+  std::string written;
+  ASSERT_EQ(platform::ReadWholeFile("C:\\DOT.RDV", written), platform::kDosOk);
+  EXPECT_EQ(written, "QV01=1\r\nQV 3=1\r\nQV 4=180\r\nQV 5=1\r\nQV 6=2\r\nQV 7=027064\r\n");
+  EXPECT_EQ(Editor.DriverName, "DOT");
+  EXPECT_EQ(Editor.DriverExtension, "RDV");
+  // The menu shows the file it now works on.
+  EXPECT_FALSE(RunEditorStep());
+  EXPECT_NE(Row(5, 5, 60).find("C:\\DOT.RDV"), std::string::npos);
+}
+
+TEST_F(DriverEditorTest, ValuesOutOfRangeAreNotSavedAndEscapeSavesNothing) {
+  Begin("key F3\nkey F3\nkey Esc\n");
+  Editor.DeviceType = 2;
+  Slot(2, 2) = "2";  // two colours on a black-and-white printer
+  Slot(2, 3) = "180";
+  Slot(2, 4) = "1";
+  Slot(2, 5) = "2";
+  ASSERT_TRUE(RunEditorStep());
+  EXPECT_EQ(toolkit::Messages.LastShown, kDriverValueOutOfRange);
+  Slot(2, 2) = "1";
+  toolkit::Messages.LastShown = 0;
+  ASSERT_TRUE(RunEditorStep());  // the name prompt left with Escape
+  EXPECT_EQ(toolkit::Messages.LastShown, 0);
+  EXPECT_FALSE(platform::FileExists("C:\\DOT9.RDV.NEW"));
+  EXPECT_EQ(Editor.DriverName, "*");
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 4);
+}
+
+TEST_F(DriverEditorTest, LoadingThroughTheChooserFillsTheTable) {
+  Begin("key F4\nkey 1\nkey Enter\n");
+  ASSERT_TRUE(RunEditorStep());
+  EXPECT_EQ(Editor.DriverName, "DOT9");
+  EXPECT_EQ(Editor.DriverExtension, "RDV");
+  EXPECT_EQ(Editor.DeviceType, 1);
+  EXPECT_EQ(Slot(1, 1), "9-pin dot matrix, 72 x 72 dots per inch");
+  EXPECT_EQ(Slot(1, 6), "027064027085001");
+  EXPECT_EQ(Slot(1, 10), "027042005");
+}
+
+TEST_F(DriverEditorTest, TheChooserWalksIntoSubDirectoriesAndBack) {
+  Begin("key 2\nkey Down\nkey Enter\nkey Down\nkey Enter\n");
+  fs::create_directory(dir_ / "SUB");
+  ASSERT_EQ(platform::WriteWholeFile("C:\\PLOTTER.VDV", "QV01=8\r\nQV 2=Big plotter\r\n"),
+            platform::kDosOk);
+  ASSERT_EQ(platform::WriteWholeFile("C:\\SUB\\PENS.VDV", "QV01=8\r\n"), platform::kDosOk);
+  std::string directory = "C:";
+  std::string name = "*";
+  std::string extension = "*";
+  int16_t result = 0;
+  ChooseDriver(directory, name, extension, result);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(directory, "C:\\SUB");
+  EXPECT_EQ(name, "PENS");
+  EXPECT_EQ(extension, "VDV");
+}
+
+TEST_F(DriverEditorTest, TheChooserListsDriverTitlesAndCancelsWithoutChanges) {
+  Begin("key 2\nkey Up\nkey Esc\nkey x\n");
+  ASSERT_EQ(platform::WriteWholeFile("C:\\PLOTTER.VDV", "QV01=8\r\nQV 2=Big plotter\r\n"),
+            platform::kDosOk);
+  std::string directory = "C:";
+  std::string name = "OLD";
+  std::string extension = "RDV";
+  int16_t result = 0;
+  // Seen just before Up: the list of the vector drivers with each one's title.
+  ChooseDriver(directory, name, extension, result);
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(directory, "C:");
+  EXPECT_EQ(name, "OLD");
+  EXPECT_EQ(extension, "RDV");
+  ChooseDriver(directory, name, extension, result);  // neither 1 nor 2
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(name, "OLD");
+}
+
+TEST_F(DriverEditorTest, TheFieldEditorKeepsToItsClass) {
+  Begin("type 1a,2\nkey Enter\ntype ab;c\nkey Down\n");
+  std::string text;
+  int16_t exitCode = 0;
+  EditorFieldEdit(20, 10, 5, kDigitCharacters, text, exitCode);
+  EXPECT_EQ(text, "12");
+  EXPECT_EQ(exitCode, kEditorDown);
+  text.clear();
+  EditorFieldEdit(20, 10, 8, kNameCharacters, text, exitCode);
+  EXPECT_EQ(text, "abc");
+}
+
+}  // namespace
+}  // namespace drivers
