@@ -29,6 +29,8 @@
 #include "resources/text_tables.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
+#include "output/print_settings.h"
+#include "output/raster_print.h"
 #include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
 #include "toolkit/event_service.h"
@@ -339,7 +341,7 @@ void ChoosePicture() {
   Run.PictureDirectory = directory;
 }
 
-// Item 7's fields; the print settings and the raster printing come with the raster output.
+// Item 7's fields.
 void RunPictureField(int16_t field) {
   int16_t result = 0;
   switch (field) {
@@ -349,6 +351,8 @@ void RunPictureField(int16_t field) {
       output::LoadPicture(Run.PictureDirectory, Run.PictureName, 0, result);
       if (result > 0) Run.PictureName.clear();  // not after Esc
       break;
+    case 4: output::PrintSettingsDialog(); break;
+    case 5: output::PrintPicture(Run.PictureDirectory, Run.PictureName); break;
     case 6:
       output::SavePicture(Run.PictureName, result);
       Run.PictureDirectory = Config.UserDirectory;

@@ -9,6 +9,7 @@
 #include "frame/program_state.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
+#include "output/print_settings.h"
 #include "platform/machine.h"
 #include "resources/text_tables.h"
 #include "scriptfiles/view_lists.h"
@@ -44,6 +45,7 @@ void ResetWholeProgram() {
   tools::ResetHelp();
   tools::ResetSettings();
   output::ResetPictureFiles();
+  output::ResetPrintSettings();
   scriptfiles::ResetViewLists();
   charts::ResetChartTable();
 }

@@ -15,7 +15,7 @@
 #include "frame/main_screen.h"
 #include "frame/program_state.h"
 #include "frame/title_screen.h"
-#include "output/picture_file.h"
+#include "output/print_settings.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
 #include "resources/config_file.h"
@@ -69,7 +69,7 @@ void StartDrawingProgram(const std::string& commandTail) {
 
   files::BuildDriveList();
   scriptfiles::ResetViewLists();
-  output::InitPictureSaveChoices();
+  output::InitPrintSettings();
   tools::BuildHelpIndex();
   toolkit::ResetScreen();  // the saved-area registry
   Run.UndoLineCount = 0;
