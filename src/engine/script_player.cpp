@@ -8,8 +8,10 @@
 #include "charts/chart_table.h"
 #include "engine/command_parser.h"
 #include "engine/coordinate_mapping.h"
+#include "engine/device_jobs.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
+#include "engine/plotter_output.h"
 #include "engine/screen_drawing.h"
 #include "engine/text_drawing.h"
 #include "files/file_checks.h"
@@ -22,6 +24,7 @@
 #include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
 #include "toolkit/messages.h"
+#include "tools/side_panels.h"
 
 namespace engine {
 
@@ -48,6 +51,7 @@ struct Playback {
   std::string& fontName;
   std::string& fontTitle;
   int16_t& characterWidth;
+  int16_t mode = kPlayOnScreen;
   int16_t lineIndex = 1;   // the slot being played, and the line number of every message
   int16_t lineColour = 0;  // what a LineTo draws with
   int16_t lineStyle = 1;
@@ -481,6 +485,53 @@ void ExecuteOnScreen(Playback& p) {
   }
 }
 
+// A command in mode 2: the device's text, and what changes the drawing state there. Jumps,
+// waits, clearing, slide shows and charts are not carried out on a device.
+void ExecuteOnDevice(Playback& p) {
+  EngineState& e = Engine;
+  const int16_t kind = e.CommandKind;
+  switch (kind) {
+    case Command::Goto:
+    case Command::Pause:
+    case Command::WaitKey:
+    case Command::Clear:
+    case Command::SlideShow:
+    case Command::Chart:
+      return;
+    default:
+      break;
+  }
+  const bool page = DeviceJobs.DeviceType == kPageDevice;
+  int16_t result = 0;
+  if (page) {
+    SendPageCommand(p.characterWidth, result);
+  } else {
+    SendPlotterCommand(p.characterWidth, result);
+  }
+  if (result != 0) {
+    // The output layer has shown its message; Esc ends the job without one.
+    End(p, result < 0 ? PlaybackEnd::Escape : PlaybackEnd::DeviceFailed,
+        result < 0 ? int16_t{0} : result);
+    return;
+  }
+  switch (kind) {
+    case Command::Stop:
+      // The page device's first pass only collects the text.
+      if (!page || DeviceJobs.Pass == 2) Fail(p, 19);
+      return;
+    case Command::SetFillMode:
+      if (page) return;
+      e.FillMode = base::Cint(e.ArgX1);
+      tools::RedrawPatternColumn();
+      return;
+    case Command::SetFont:
+      if (!page) PlaySetFont(p);
+      return;
+    default:
+      return;
+  }
+}
+
 void PlayCommand(Playback& p, const std::string& line, int level);
 
 // The script file named by field 2, read to its end one line after the other. level 1 is a file
@@ -528,6 +579,8 @@ void PlayCommand(Playback& p, const std::string& line, int level) {
   ++Player.LinesExecuted;
   if (Engine.CommandKind == Command::Include) {
     PlayInclude(p, level + 1);
+  } else if (p.mode == kPlayOnDevice) {
+    ExecuteOnDevice(p);
   } else {
     ExecuteOnScreen(p);
   }
@@ -548,6 +601,38 @@ void PlaySlots(Playback& p) {
   }
 }
 
+void ShowCommandMessage(const Playback& p) {
+  if (p.end == PlaybackEnd::Message && p.resultCode > 0) {
+    toolkit::MessageBox(resources::DialogueText(91) + base::NumberText(p.lineIndex), p.resultCode);
+  }
+}
+
+// The job on the vector device: the page device gets the script twice, its text first and then
+// the drawing between the page's header and trailer; the plotter once.
+void PlayOnDevice(Playback& p) {
+  int16_t result = 0;
+  PrepareDeviceJob(result);
+  if (result != 0) {
+    End(p, result < 0 ? PlaybackEnd::Escape : PlaybackEnd::DeviceFailed,
+        result < 0 ? int16_t{0} : result);
+    EndDeviceJob();
+    return;
+  }
+  const int16_t passes = DevicePassCount();
+  for (int16_t pass = 1; pass <= passes && !p.ended; ++pass) {
+    DeviceJobs.Pass = pass;
+    if (pass == 2) SendPassHeader(result);
+    if (result == 0) PlaySlots(p);
+    if (pass == 2 && !p.ended && result == 0) SendPassTrailer(result);
+    if (result != 0) {
+      End(p, result < 0 ? PlaybackEnd::Escape : PlaybackEnd::DeviceFailed,
+          result < 0 ? int16_t{0} : result);
+    }
+  }
+  ShowCommandMessage(p);
+  EndDeviceJob();
+}
+
 }  // namespace
 
 void PlayScript(int16_t mode, const std::string& directory, std::string& viewListName,
@@ -558,17 +643,19 @@ void PlayScript(int16_t mode, const std::string& directory, std::string& viewLis
   Player.LastLine = 0;
   Player.LinesExecuted = 0;
   platform::FlushKeyboard();
-  // The vector devices are not part of the program yet.
-  if (mode != kPlayOnScreen) {
+  if (mode != kPlayOnScreen && mode != kPlayOnDevice) {
     Player.LastEnd = PlaybackEnd::NotPlayed;
     return;
   }
 
   Playback p{directory, viewListName, chartDataName, fontName, fontTitle, characterWidth};
+  p.mode = mode;
   p.lineColour = Config.CurrentColour;
-  PlaySlots(p);
-  if (p.resultCode > 0) {
-    toolkit::MessageBox(resources::DialogueText(91) + base::NumberText(p.lineIndex), p.resultCode);
+  if (mode == kPlayOnDevice) {
+    PlayOnDevice(p);
+  } else {
+    PlaySlots(p);
+    ShowCommandMessage(p);
   }
   Player.LastEnd = p.end;
   Player.ResultCode = p.resultCode;

@@ -26,7 +26,8 @@ enum class PlaybackEnd : int16_t {
   LineRefused,  // a line did not parse; the parser showed its message
   Message,      // a command ended playback; Player.ResultCode is the message shown
   LineLimit,    // Player.LineLimit commands had been executed and another was to follow
-  NotPlayed,    // a mode that cannot be played yet
+  DeviceFailed,  // mode 2: the device job ended early; Player.ResultCode is the message shown
+  NotPlayed,     // a mode other than 1 and 2
 };
 
 struct PlayerState {
@@ -48,7 +49,9 @@ extern PlayerState Player;
 void ResetPlayer();
 
 // Plays the script in mode kPlayOnScreen: the drawing commands through the coordinate mapping,
-// clipped to the drawing area. directory is where included scripts are looked up; the view-list,
+// clipped to the drawing area; or in mode kPlayOnDevice as a job on the current vector device
+// (device_jobs.h), where jumps, pauses, key waits, clearing, slide shows and charts are passed
+// over. directory is where included scripts are looked up; the view-list,
 // chart-data and font names are the ones loaded last and are updated by the commands that load
 // them, with the font's title and the character width (the advance of the current font and text
 // size) from the font and text-size commands. Fonts are loaded from the start directory.

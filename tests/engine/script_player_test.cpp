@@ -443,12 +443,5 @@ TEST_F(PlayerTest, PiesStartAtTheRotation) {
   EXPECT_EQ(ColourAt(185, 210), 4);
 }
 
-TEST_F(PlayerTest, OnlyTheScreenCanBePlayedYet) {
-  Engine.DrawingScript[1] = "LINE,0,10,100,10";
-  PlayScript(kPlayOnDevice, "C:", viewList_, chartData_, fontName_, fontTitle_, characterWidth_);
-  EXPECT_EQ(Player.LastEnd, PlaybackEnd::NotPlayed);
-  EXPECT_EQ(ColourAt(50, 10), 0);
-}
-
 }  // namespace
 }  // namespace engine

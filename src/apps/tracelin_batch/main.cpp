@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "apps/common/program_start.h"
+#include "apps/tracelin_batch/print.h"
+#include "apps/tracelin_batch/plot.h"
 #include "apps/tracelin_batch/render.h"
 #include "platform/machine.h"
 
@@ -19,7 +21,18 @@ int main(int argc, char** argv) {
       "      for a key goes on at once; playback stops after N lines (default 1000000).\n"
       "      Messages go to standard error as 'message N: TEXT (EXTRA)'.\n"
       "\n"
-      "Exit status: 0 done, 1 playback ended with a message or a file failed, 2 usage error.\n";
+      "  plot SCRIPT --driver FILE.VDV -o OUT [--copies N] [--option-a 1|2] [--option-b 1|2]\n"
+      "       [--user-dir DIR] [--max-steps N]\n"
+      "      plays a drawing script on the vector device of the driver FILE.VDV and writes the\n"
+      "      device text into OUT (a DOS 8.3 name): a plotter's command lines as its output to a\n"
+      "      file has them, a page device's bytes as its printer port receives them.\n"
+      "\n"
+      "  print PICTURE.MSP --driver FILE.RDV [-o OUT]\n"
+      "      prints a picture file through a raster driver (a file, or the name of a shipped\n"
+      "      one) with the default print settings, and writes the bytes the printer would get\n"
+      "      into OUT (default PICTURE with .prn). Messages go to standard error as above.\n"
+      "\n"
+      "Exit status: 0 done, 1 a job ended with a message or a file failed, 2 usage error.\n";
   apps::Started started = apps::StartProgram(argc, argv, "tracelin-batch", usage, true);
   if (started.done) return started.status;
   if (started.arguments.empty()) {
@@ -36,6 +49,26 @@ int main(int argc, char** argv) {
     }
     const int status = batch::Render(options);
     platform::ExitProcess(status);
+  }
+  if (started.arguments[0] == "print") {
+    batch::PrintOptions options;
+    std::string error;
+    const std::vector<std::string> rest(started.arguments.begin() + 1, started.arguments.end());
+    if (!batch::ParsePrintArguments(rest, options, error)) {
+      std::fprintf(stderr, "tracelin-batch: %s (--help shows the usage)\n", error.c_str());
+      return 2;
+    }
+    platform::ExitProcess(batch::Print(options));
+  }
+  if (started.arguments[0] == "plot") {
+    batch::PlotOptions options;
+    std::string error;
+    const std::vector<std::string> rest(started.arguments.begin() + 1, started.arguments.end());
+    if (!batch::ParsePlotArguments(rest, options, error)) {
+      std::fprintf(stderr, "tracelin-batch: %s (--help shows the usage)\n", error.c_str());
+      return 2;
+    }
+    platform::ExitProcess(batch::Plot(options));
   }
   std::fprintf(stderr, "tracelin-batch: unknown command '%s' (--help lists them)\n",
                started.arguments[0].c_str());

@@ -1,0 +1,25 @@
+// tracelin-batch print: a picture file printed through a raster driver, the printer's bytes
+// written into a file instead of a port.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace batch {
+
+struct PrintOptions {
+  std::string picture;  // host path of the picture file
+  std::string driver;   // host path of the raster driver, or the name of a shipped one
+  std::string output;   // host path of the printer bytes; empty: PICTURE with .prn
+};
+
+// Parses the arguments after "print". False with a message on a usage error.
+bool ParsePrintArguments(const std::vector<std::string>& arguments, PrintOptions& options,
+                         std::string& error);
+
+// Runs the print job with the default print settings and the driver's dots per pixel; gives the
+// exit status: 0, 1 when the job ended with a message or the output could not be written, 2 for
+// a file name that is not a DOS name.
+int Print(const PrintOptions& options);
+
+}  // namespace batch

@@ -1,0 +1,60 @@
+// tracelin-batch plot end to end: a script plotted through the sample plotter driver into a file,
+// and the refusal of a driver that is not a vector driver.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPlotterDriver =
+    fs::path(FIXTURES_DIR "/../../data/install/PLOTTER.VDV").lexically_normal();
+
+class PlotCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("plot_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(PlotCommand, WritesThePlotterTextOfTheScript) {
+  Write("DRAW.OBY", "WINDOW,0,0,200,100\r\nLINE,10,20,30,40,0,0,2\r\nLINETO,50,60\r\n"
+                    "PAUSE,5\r\nBOX,0,0,100,50\r\n");
+  const int status = e2e::RunProgram({TRACELIN_BATCH, "plot", Path("DRAW.OBY"), "--driver",
+                                      kPlotterDriver.string(), "-o", Path("DRAW.PLT")},
+                                     Path("errors.txt"));
+  EXPECT_EQ(status, 0) << e2e::ReadText(Path("errors.txt"));
+  EXPECT_EQ(e2e::ReadText(Path("DRAW.PLT")),
+            "IN;\r\nSC0,511,0,445;\r\nSC0,200,0,100;\r\nLT;\r\nSP4;\r\n"
+            "PA10,20;PD;PA30,40;PU;\r\nPD;\r\nPA50,60;\r\nPU;\r\nLT;\r\nSP1;\r\n"
+            "PA0,0;PD;PA100,0;PA100,50;PA0,50;PA0,0;PU;\r\n");
+}
+
+TEST_F(PlotCommand, ARasterDriverIsRefusedWithItsMessage) {
+  Write("DRAW.OBY", "LINE,10,20,30,40\r\n");
+  Write("DOT.VDV", "QV01=1\r\nQV 3=1\r\n");
+  const int status = e2e::RunProgram({TRACELIN_BATCH, "plot", Path("DRAW.OBY"), "--driver",
+                                      Path("DOT.VDV"), "-o", Path("DRAW.PLT")},
+                                     Path("errors.txt"));
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(e2e::ReadText(Path("errors.txt")).find("message 41:"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "DRAW.PLT"));
+}
+
+}  // namespace
