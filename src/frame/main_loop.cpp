@@ -9,6 +9,9 @@
 #include <string>
 
 #include "charts/chart_drawing.h"
+#include "charts/chart_editor.h"
+#include "charts/chart_settings.h"
+#include "charts/chart_statistics.h"
 #include "charts/chart_table.h"
 #include "engine/command_recorder.h"
 #include "engine/engine_state.h"
@@ -310,11 +313,19 @@ void SaveDrawing() {
   Run.ScriptDirectory = Config.UserDirectory;
 }
 
-// The operations of item 12's fields; the play on the device comes with the vector devices.
+// Item 12, field 7: the drawing played on the current vector device.
+void PlayOnDevice() {
+  engine::StopRecording(engine::Engine.RecordingOn);
+  engine::PlayScript(engine::kPlayOnDevice, ScriptDirectory(), Run.ViewListName,
+                     Run.ChartFileName, Run.FontName, Run.FontTitle, Run.CharacterWidth);
+}
+
+// The operations of item 12's fields.
 void RunScriptField(int16_t field) {
   switch (field) {
     case 1: OpenScript(); break;
     case 3: output::SelectDeviceDriver(kVectorDriver); break;
+    case 7: PlayOnDevice(); break;
     case 2: {
       engine::NewDrawing(Run.ScriptName, engine::Engine.RecordingOn);
       break;
@@ -406,8 +417,7 @@ void RunFontField(int16_t field) {
   }
 }
 
-// Item 9's fields; the table editor, the chart settings and the statistics come with their
-// screens.
+// Item 9's fields.
 void RunChartField(int16_t field) {
   int16_t result = 0;
   switch (field) {
@@ -422,7 +432,10 @@ void RunChartField(int16_t field) {
     }
     case 2: charts::NewChartTable(Run.ChartFileName); break;
     case 3: charts::DrawChart(-1, -1, Run.CharacterWidth, result); break;
+    case 4: charts::EditChartTable(); break;
+    case 5: charts::ChartSettingsDialog(); break;
     case 6: charts::SaveChartTable(Run.ChartFileName, result); break;
+    case 7: charts::ShowChartStatistics(Run.CharacterWidth); break;
     default: break;
   }
 }

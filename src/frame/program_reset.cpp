@@ -2,7 +2,9 @@
 
 #include "charts/chart_table.h"
 #include "drivers/driver_files.h"
+#include "engine/device_jobs.h"
 #include "engine/engine_state.h"
+#include "engine/plotter_output.h"
 #include "engine/script_player.h"
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
@@ -39,6 +41,8 @@ void ResetWholeProgram() {
   fonts::ResetFonts();
   engine::ResetEngine();
   engine::ResetPlayer();
+  engine::ResetDeviceJobs();
+  engine::ResetPlotter();
   tools::ResetChoices();
   drivers::ResetDriverFiles();
   output::ResetDeviceOutput();
