@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "e2e_support.h"
 #include "platform/image/png_file.h"
@@ -43,7 +44,8 @@ class MainMenuTest : public ::testing::Test {
 
   // Runs the drawing program with the configuration of an adapter choice and the events after
   // the title screen; gives the exit status.
-  int Run(int adapter, const std::string& events, const std::string& argument = "") const {
+  int Run(int adapter, const std::string& events, const std::string& argument = "",
+          const std::vector<std::string>& hostOptions = {}) const {
     fs::copy_file(fs::path(FIXTURES_DIR) / "config" / ("adapter" + std::to_string(adapter)) /
                       "TRACELIN.CFG",
                   dir_ / "c" / "TRACELIN.CFG", fs::copy_options::overwrite_existing);
@@ -54,6 +56,7 @@ class MainMenuTest : public ::testing::Test {
                                       "--install-files",    "--sound-log",
                                       Path("sound.log"),    "--screenshot",
                                       Path("final.png")};
+    args.insert(args.begin() + 1, hostOptions.begin(), hostOptions.end());
     if (!argument.empty()) args.push_back(argument);
     return RunProgram(args);
   }
@@ -242,6 +245,19 @@ TEST_F(MainMenuTest, TypedTextIsRecordedWhenFinishedAndWhenTheItemIsLeft) {
       Shot("script.png") + "key Esc\nkey Enter\n";
   EXPECT_EQ(Run(5, events), 3);
   ExpectImage(Path("script.png"), "menu_recorded_text.png");
+}
+
+// The vector driver chosen in the script item (the shipped plotter driver, listed with its title)
+// is kept in the configuration, and the drawing is plotted through the printer port.
+TEST_F(MainMenuTest, ADrawingIsPlottedOnTheChosenDriver) {
+  const std::string events = std::string(kRecordABox) +
+                             "click 300 12\nkey Down\nkey Enter\n"  // Driver: PLOTTER.VDV
+                             "click 540 12\nkey Enter\nkey Enter\n";  // Plot, start, done
+  EXPECT_EQ(Run(5, events, "", {"--lpt1", Path("lpt1.out")}), 3);
+  EXPECT_NE(ReadText(Path("c/TRACELIN.CFG")).find("PLOTTER.VDV"), std::string::npos);
+  EXPECT_EQ(ReadText(Path("lpt1.out")),
+            "IN;SC0,511,0,181;SC0,511,0,181;SP1;LT;PA36,158;PD;PA136,158;PA136,98;PA36,98;"
+            "PA36,158;PU;");
 }
 
 }  // namespace
