@@ -67,7 +67,8 @@ void DrawLines(const Plot& p) {
     for (int16_t r = static_cast<int16_t>(p.firstRow + 1); r <= p.lastRow; ++r) {
       const float x1 = p.left + (R0(p, r) - 1) * step, x2 = p.left + R0(p, r) * step;
       const float y1 = y(static_cast<int16_t>(r - 1)), y2 = y(r);
-      for (int k = 0; k < width; ++k) {
+      // Copy k of 1..width goes k - width / 2 down: one copy lies on the value itself.
+      for (int k = 1; k <= width; ++k) {
         const float shift = static_cast<float>(k - width / 2);
         Line(x1, y1 + shift, x2, y2 + shift, LineStyleOf(s), PatternOf(s));
       }

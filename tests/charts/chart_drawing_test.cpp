@@ -146,11 +146,11 @@ TEST_F(ChartDrawingTest, EachKindDrawsItsShapesWhereTheLayoutPutsThem) {
         {500, 300, 15},
         {500, 250, 0},
         {500, 380, 0}}},
-      // Rows 208 pixels apart; each point one pixel above its height.
+      // Rows 208 pixels apart; each point on its height (331.5 rounds to 332).
       {"lines",
        {{10}, {20}, {5}},
        {"2"},
-       {{128, 263, 15}, {336, 128, 15}, {544, 330, 15}, {336, 130, 0}}},
+       {{128, 264, 15}, {336, 129, 15}, {336, 128, 0}, {544, 332, 15}}},
       {"markers",
        {{10}, {20}},
        {"1"},
@@ -185,7 +185,8 @@ TEST_F(ChartDrawingTest, ThickLinesAreCopiedAroundTheLineAndOneRowHasNoLine) {
   SetTable({{10}, {20}, {5}}, {"2"});
   tools::Choices.LineWidth = 3;
   ASSERT_EQ(Draw(), 0);
-  ExpectPixels({{336, 127, 15}, {336, 128, 15}, {336, 129, 15}, {336, 126, 0}, {336, 131, 0}});
+  // Copies at 0, 1 and 2 below the line's row 128, so the middle one is on the value.
+  ExpectPixels({{336, 128, 15}, {336, 129, 15}, {336, 130, 15}, {336, 127, 0}, {336, 131, 0}});
 
   SetUp();
   SetTable({{10, 4}}, {"2", "2"});
