@@ -202,9 +202,9 @@ void TurnPage(Viewer& v, bool down) {
 
 bool AtEnd(const Viewer& v, bool back) { return back ? v.top == 1 : v.top + 18 >= Count(v); }
 
-// One line at a time towards the start (back) or the end; while held, as long as a button
-// stays down, with the attention sound once the end is reached.
-void ScrollLines(Viewer& v, bool back, bool held) {
+// One line at a time towards the start (back) or the end: once for a key; for a click as long
+// as a button stays down (held), with the attention sound once the end is reached.
+void ScrollLines(Viewer& v, bool back, bool click, bool held) {
   if (AtEnd(v, back)) {
     toolkit::SoundError();
     return;
@@ -219,11 +219,12 @@ void ScrollLines(Viewer& v, bool back, bool held) {
       ++v.top;
       platform::WriteText(kLastRow, kTextColumn, Line(v, v.top + 18));
     }
-    if (!held) return;
+    if (!click) return;
     if (AtEnd(v, back)) {
       toolkit::SoundAttention();
       return;
     }
+    if (!held) return;
     int16_t code = 0;
     toolkit::WaitEvent(v.x, v.y, 1, code);
     if (code < 1 || code > 99) return;
@@ -255,13 +256,13 @@ void RunViewer(Viewer& v) {
       if (contents && code == kUpCode) {
         MoveSelection(v, -1);
       } else {
-        ScrollLines(v, true, held);
+        ScrollLines(v, true, code != kUpCode, held);
       }
     } else if (code == kDownCode || (arrowColumn && 22 * ch < v.y && v.y < 23.5 * ch)) {
       if (contents && code == kDownCode) {
         MoveSelection(v, 1);
       } else {
-        ScrollLines(v, false, held);
+        ScrollLines(v, false, code != kDownCode, held);
       }
     } else if (code == toolkit::kEscCode || (30 * cw < v.x && v.x < 50 * cw && v.y > 23 * ch)) {
       if (contents) return;

@@ -134,6 +134,20 @@ TEST_F(HelpTest, HoldingTheDownArrowScrollsToTheEnd) {
   EXPECT_EQ(Tunes(tools_test::kErrorTune), 0);
 }
 
+// The keypad has no button to hold: a click on an arrow scrolls once, and the attention tune
+// still tells when that brought the first line back. The pointer starts at (360, 48) and the
+// keys step it 16 pixels, onto the up arrow at column 70, row 4.
+TEST_F(HelpTest, AKeypadClickOnAnArrowScrollsOnceAndSoundsAtTheEnd) {
+  OpenHelp("key Down\ntype 6666666666666\ntype 2\nkey Enter\nshot " + Shot("keypad") +
+               "\nkey Esc\nkey Esc",
+           18);
+  frame::Run.InputMode = 1;
+  EXPECT_EQ(View(5), 0);
+  EXPECT_EQ(Line("keypad", 4), "Line 1");
+  EXPECT_EQ(Tunes(tools_test::kAttentionTune), 1);
+  EXPECT_EQ(Tunes(tools_test::kErrorTune), 0);
+}
+
 TEST_F(HelpTest, HelpThatCannotBeShownLeavesTheScreenAlone) {
   struct Case {
     const char* name;
