@@ -26,7 +26,9 @@ constexpr int kAreaOptions = 4;
 constexpr int kFileLabel = 5;
 constexpr int kFontLabel = 36;
 constexpr int kFontCommands = 37;
-constexpr size_t kNameCells = 13;  // columns 10..22, up to the item's commands
+// The name stops before the item's commands: columns 10..22, for the font's title 10..42.
+constexpr size_t kNameCells = 13;
+constexpr size_t kTitleCells = 33;
 
 int CommandText(int16_t item) {
   switch (item) {
@@ -93,7 +95,8 @@ void ShowOptionRow(int16_t item) {
     platform::WriteText(1, 23, resources::DialogueText(CommandText(item)));
   }
   platform::SetColours(Config.MaxColour, Config.BackColour);
-  platform::WriteText(1, 10, CurrentFileName(item).substr(0, kNameCells));
+  const size_t cells = item == 14 ? kTitleCells : kNameCells;
+  platform::WriteText(1, 10, CurrentFileName(item).substr(0, cells));
   platform::SetColours(Config.CurrentColour, Config.BackColour);
   if (item == 12 && engine::Engine.RecordingOn == 1) toolkit::InvertCells(58, 1, 63, 2);
 }
