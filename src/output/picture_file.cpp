@@ -127,7 +127,7 @@ void ClearBeyondWidth(PlanarImage& image) {
 
 // Reads the header and the rows the loader keeps: at most 512 pixels of a row and heightLimit
 // (at most 446) rows. A file is refused when its checksum is wrong or it ends before the last
-// row its header announces, so nothing is read from beyond it.
+// row that is read, so nothing is read from beyond it; rows that are not read may be missing.
 Decoding DecodePicture(const std::vector<uint8_t>& file, int heightLimit, DecodedPicture& out) {
   if (file.size() < kHeaderBytes) return Decoding::Refused;
   uint16_t check = 0;
@@ -141,12 +141,11 @@ Decoding DecodePicture(const std::vector<uint8_t>& file, int heightLimit, Decode
   if (width == 0 || height == 0) return Decoding::Empty;
 
   const size_t fileWords = static_cast<size_t>((width + 15) / 16);
-  const size_t planeRows = static_cast<size_t>(height) * static_cast<size_t>(out.planes);
-  if (file.size() < kHeaderBytes + 2 * fileWords * planeRows) return Decoding::Refused;
-
   const int keptWidth = std::min(width, 16 * kMostWords);
   const int rows = std::min({height, heightLimit, kMostRows});
   if (rows < 1) return Decoding::Empty;
+  const size_t planeRows = static_cast<size_t>(rows) * static_cast<size_t>(out.planes);
+  if (file.size() < kHeaderBytes + 2 * fileWords * planeRows) return Decoding::Refused;
   out.words = static_cast<int16_t>(std::min<size_t>(fileWords, kMostWords));
   out.height = static_cast<int16_t>(rows);
   out.upper = PlanarImage::Blank(keptWidth, std::min(rows, toolkit::kRowsPerBuffer), out.planes);

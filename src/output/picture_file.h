@@ -9,9 +9,8 @@
 //
 // Pictures travel through the two picture buffers (the upper one holds the first 240 rows, the
 // lower one the rest; see output/picture_capture.h). The loader reads at most 512 pixels of each
-// row and 446 rows, and refuses with message 46 a file whose checksum is wrong or that is too
-// short for the rows its header announces; nothing is then drawn and the buffers stay as they
-// were.
+// row and 446 rows, and refuses with message 46 a file whose checksum is wrong or that ends
+// before the last row it reads; nothing is then drawn and the buffers stay as they were.
 #pragma once
 
 #include <cstdint>

@@ -19,10 +19,9 @@ void AreaTool(int16_t& x, int16_t& y);
 // block back to the screen, Cancel leaves the screen as it was.
 void MagnifierEditor(int16_t& x, int16_t& y);
 
-// Turns the picture buffers' rectangle of height rows and width pixels upside down by exchanging
-// plane rows, the upper buffer's 240 rows and the lower buffer's counted as one sequence. With
-// several planes the order of the planes within a row turns too, which exchanges colour bits
-// 0..3 for 3..0.
+// Turns the picture buffers' rectangle of height rows and width pixels upside down, the upper
+// buffer's 240 rows and the lower buffer's counted as one sequence. Whole pixel rows change
+// places with their planes kept in order, so every pixel keeps its colour.
 void FlipArea(int16_t height, int16_t width);
 
 }  // namespace tools

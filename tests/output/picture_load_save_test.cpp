@@ -189,7 +189,8 @@ TEST_F(PictureLoadSaveTest, WhatIsNotAPictureIsRefusedAndNothingChanges) {
 
 TEST_F(PictureLoadSaveTest, LargePicturesAreCut) {
   // A 1000-pixel-wide picture keeps 32 of each plane row's 63 words; rows beyond 446, and on the
-  // screen beyond the drawing area's height (182 rows in mode 6), are not read.
+  // screen beyond the drawing area's height (182 rows in mode 6), are not read, so a file that
+  // lacks them loads all the same.
   PlanarImage wide = PlanarImage::Blank(1000, 3, 1);
   wide.SetPixelColour(600, 0, 1);
   wide.SetPixelColour(0, 1, 1);
@@ -202,16 +203,22 @@ TEST_F(PictureLoadSaveTest, LargePicturesAreCut) {
     const PlanarImage* image;
     int16_t screenMode, loadMode;
     int16_t width, upperRows, lowerRows;
+    size_t fileRows;  // rows of 2 bytes left in the file; 0 keeps them all
   } cases[] = {
-      {"1000 pixels wide", &wide, 18, 2, 512, 3, 0},
-      {"500 rows", &tall, 18, 2, 16, 240, 206},
-      {"500 rows for the screen", &tall, 6, 0, 16, 182, 0},
+      {"1000 pixels wide", &wide, 18, 2, 512, 3, 0, 0},
+      {"500 rows", &tall, 18, 2, 16, 240, 206, 0},
+      {"500 rows, the file ending after row 446", &tall, 18, 2, 16, 240, 206, 446},
+      {"500 rows for the screen", &tall, 6, 0, 16, 182, 0, 0},
+      {"500 rows for the screen, the file ending after row 182", &tall, 6, 0, 16, 182, 0, 182},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Begin(c.screenMode);
-    PutPicture("BIG.MSP", *c.image);
+    Begin(c.screenMode, "key Enter\n", 1);  // Enter closes a refusal's message
+    std::vector<uint8_t> file = EncodePictureFile(*c.image, 535, 445, 18);
+    if (c.fileRows > 0) file.resize(32 + 2 * c.fileRows);
+    PutFile("BIG.MSP", file);
     ASSERT_EQ(Load("BIG.MSP", c.loadMode), 0);
+    EXPECT_EQ(toolkit::Messages.LastShown, 0);
     const toolkit::SavedAreaSlot& buffers = PictureBuffers();
     EXPECT_EQ(buffers.upper.width, c.width);
     EXPECT_EQ(buffers.upper.height, c.upperRows);
