@@ -444,6 +444,8 @@ void PrepareDeviceJob(int16_t& result) {
     }
   }
   const bool toFile = d.DeviceType == kPlotterDevice && d.Options.PlotToFile == 1;
+  // The port is checked only when the file switch is off, whatever the device.
+  const bool checkPort = d.Options.PlotToFile == 0;
   // Only the plotter can write to a file; the page device always goes to the port.
   if (d.DeviceType != kPlotterDevice) d.Options.PlotToFile = 0;
   if (toFile) {
@@ -456,7 +458,7 @@ void PrepareDeviceJob(int16_t& result) {
       d.OutputPath = scriptfiles::PathIn(Config.UserDirectory, file);
     }
   }
-  if (d.Options.PlotToFile == 0) {
+  if (checkPort) {
     output::CheckPrinterReady(result);
     if (result != 0) return;
   }

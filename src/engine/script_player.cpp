@@ -486,21 +486,11 @@ void ExecuteOnScreen(Playback& p) {
 }
 
 // A command in mode 2: the device's text, and what changes the drawing state there. Jumps,
-// waits, clearing, slide shows and charts are not carried out on a device.
+// waits, clearing, slide shows and charts are not carried out on a device, but they still reach
+// the device output, which sends nothing for them: the plotter's pen state counts them too.
 void ExecuteOnDevice(Playback& p) {
   EngineState& e = Engine;
   const int16_t kind = e.CommandKind;
-  switch (kind) {
-    case Command::Goto:
-    case Command::Pause:
-    case Command::WaitKey:
-    case Command::Clear:
-    case Command::SlideShow:
-    case Command::Chart:
-      return;
-    default:
-      break;
-  }
   const bool page = DeviceJobs.DeviceType == kPageDevice;
   int16_t result = 0;
   if (page) {

@@ -144,6 +144,33 @@ TEST_F(PageDeviceTest, AWrongDriverStopsBeforeAnythingIsSent) {
   }
 }
 
+// The page device has no file output: with the file switch on its text still goes to the port,
+// but the port is not checked first, so a printer that comes on line during the delivery wait
+// takes the whole job.
+TEST_F(PageDeviceTest, TheFileSwitchSkipsTheReadinessCheckButNotThePort) {
+  struct Case {
+    int16_t toFile;
+    PlaybackEnd end;
+    int16_t message;
+    std::string sent;
+  } cases[] = {
+      {0, PlaybackEnd::DeviceFailed, output::kPrinterOffLine, ""},
+      {1, PlaybackEnd::ScriptEnded, 0, kJobStart + kPassHeader + kPassTrailer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toFile);
+    Begin("wait 5\nprinter lpt1 ready\nwait 1000000\n");
+    platform::SetPrinterState(1, platform::kPrinterOffline, 0);
+    DeviceJobs.Preset.PlotToFile = c.toFile;
+    ::testing::internal::CaptureStderr();
+    Play("PAGE.VDV", {});
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Player.LastEnd, c.end);
+    EXPECT_EQ(Player.ResultCode, c.message);
+    EXPECT_EQ(Received(), c.sent);
+  }
+}
+
 TEST_F(PageDeviceTest, APrinterGoingOffLineEndsTheJob) {
   // The printer takes the job's start and goes off line while the text is collected.
   Begin("printer lpt1 offline\nwait 1000000\n");

@@ -86,6 +86,9 @@ TEST_F(PlotterTest, EachCommandKindSendsItsText) {
       {"jumps, pauses and key waits are passed over",
        {"GOTO,1", "PAUSE,5", "WAITKEY", "CLEAR", "LINETO,5,5"},
        {"PA5,5;"}},
+      {"a command passed over still lifts the pen after a line on and counts as the one before",
+       {"LINE,10,20,30,40", "LINETO,50,60", "PAUSE,1", "LINETO,70,80"},
+       {"LT;", "SP1;", "PA10,20;PD;PA30,40;PU;", "PD;", "PA50,60;", "PU;", "PA70,80;"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
