@@ -435,7 +435,9 @@ void CarryOut(Playback& p) {
     case Command::SlideShow: {
       int16_t result = 0;
       scriptfiles::PlaySlideShow(Field(2), FieldInteger(3), p.viewListName, result);
-      if (result != 0) Fail(p, result);
+      // Esc in the show ends the playback too, without a message.
+      if (result < 0) End(p, PlaybackEnd::Escape);
+      if (result > 0) Fail(p, result);
       return;
     }
     case Command::Pause:

@@ -269,13 +269,17 @@ void ShowViews(int16_t pause, int16_t& result) {
   for (int i = 1; i >= 1 && i <= ViewCapacity;) {
     int16_t ascii = 0, code = toolkit::kNoKey;
     toolkit::ReadKey(ascii, code);
-    if (code == toolkit::kEscCode) return;
+    if (code == toolkit::kEscCode) {
+      result = -1;
+      return;
+    }
     const auto entry = static_cast<size_t>(i);
     if (!Views.ViewList[entry].empty()) {
       if (!LoadEntry(entry, result)) return;
       bool back = false;
       if (waiting && !WaitBeforePicture(pause, back)) {
         output::ReleasePictureBuffers();
+        result = -1;
         return;
       }
       if (back && i > 2) {
@@ -310,7 +314,7 @@ void PlaySlideShow(const std::string& listField, int16_t pauseField, std::string
   }
   const int16_t pause = pauseField < 0 || pauseField > kLongestPause ? int16_t{1} : pauseField;
   ShowViews(pause, result);
-  if (result != 0) result = kShowFailed;
+  if (result > 0) result = kShowFailed;
 }
 
 }  // namespace scriptfiles

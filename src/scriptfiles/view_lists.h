@@ -43,14 +43,14 @@ void ViewTimingDialog(int16_t& pause);
 // Runs the show of the current list with the pause value. With -1, Space shows the next picture
 // and Enter the one before; with 0 under the main menu's view item the show repeats until Esc.
 // Esc at any wait ends the show. result 0, or the number of the message the picture loader
-// showed for an entry it could not load (the show ends there). While the view item is active
-// the caller rebuilds the main screen afterwards.
+// showed for an entry it could not load (the show ends there), or -1 when Esc ended it. While
+// the view item is active the caller rebuilds the main screen afterwards.
 void ShowViews(int16_t pause, int16_t& result);
 
 // The player's slide-show command with its list field and pause field: the list is the field in
 // capitals with ".VW", read from UserDirectory unless it is listName already; a pause below 0 or
 // above 60 becomes 1. result 0; 25 when the list cannot be read (listName is then kept); 26 when
-// the show failed.
+// the show failed; -1 when Esc ended the show.
 void PlaySlideShow(const std::string& listField, int16_t pauseField, std::string& listName,
                    int16_t& result);
 
