@@ -58,7 +58,8 @@ void WriteField(int16_t row, int16_t column, int16_t width, const std::string& t
 
 int16_t KeyCode(int16_t character, int16_t scan) {
   if (character == kEscapeCharacter) return kEditorF10;
-  if (character != 0 && character != 0xE0) return 0;
+  // 224 is the grey keys' prefix only with a scan code; alone it is a character (Alt+224).
+  if (character != 0 && (character != 0xE0 || scan == 0)) return 0;
   for (const auto& [keyScan, code] : kKeyCodes) {
     if (keyScan == scan) return code;
   }

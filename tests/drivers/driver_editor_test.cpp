@@ -181,6 +181,47 @@ TEST_F(DriverEditorTest, TheChooserListsDriverTitlesAndCancelsWithoutChanges) {
   EXPECT_EQ(name, "OLD");
 }
 
+TEST_F(DriverEditorTest, TheShippedTextsFitTheirPlaces) {
+  Begin("key Esc\n");
+  // The help window is 78 columns wide; the choice box of the chooser ends at column 57.
+  for (size_t i = 0; i < Editor.HelpLines.size(); ++i) {
+    EXPECT_LE(Editor.HelpLines[i].size(), 78u) << "help line " << i + 1;
+  }
+  for (int text : {1, 2}) EXPECT_LT(44 + EditorText(text).size(), 57u) << "text " << text;
+  // The label of the current file keeps a blank (32, or 255 which the reader keeps at the end
+  // of a text) before the directory.
+  EXPECT_FALSE(RunEditorStep());
+  const size_t at = Row(5, 0, 80).find("C:\\*.*");
+  ASSERT_NE(at, std::string::npos);
+  const int before = platform::TextCellCharacter(5, static_cast<int16_t>(at - 1));
+  EXPECT_TRUE(before == ' ' || before == 255) << before;
+}
+
+TEST_F(DriverEditorTest, ThePlotterFormNamesWhatEachKeyIsSentFor) {
+  Begin("type 8\nkey Enter\nkey Down\n");
+  ASSERT_TRUE(RunEditorStep());
+  ASSERT_TRUE(RunEditorStep());  // the form drawn, field 1 left with Down
+  struct Case {
+    int16_t key;
+    const char* label;
+  };
+  const Case cases[] = {
+      {22, "Terminator"}, {23, "Separator"},   {33, "Edge wedge"},     {34, "Fill type"},
+      {35, "Initialise"}, {38, "Label"},       {39, "Line type"},      {40, "Plot to"},
+      {41, "Pen down"},   {43, "Pen width"},   {45, "Pen up"},         {46, "Rectangle fill"},
+      {49, "Scale"},      {52, "Select pen"},  {53, "Character size"}, {55, "Filled wedge"},
+      {56, "Pen speed"},
+  };
+  for (const Case& c : cases) {
+    const FieldPlace place = FieldLayout(8, SlotOfKey(8, c.key));
+    const int16_t labelColumn = place.column == 23 ? 2 : 30;
+    const std::string label = c.label;
+    EXPECT_EQ(Row(place.row, labelColumn, label.size()), label) << "key " << c.key;
+    EXPECT_EQ(platform::TextCellCharacter(place.row, static_cast<int16_t>(place.column - 1)), ' ')
+        << "key " << c.key;
+  }
+}
+
 TEST_F(DriverEditorTest, TheFieldEditorKeepsToItsClass) {
   Begin("type 1a,2\nkey Enter\ntype ab;c\nkey Down\n");
   std::string text;
@@ -191,6 +232,16 @@ TEST_F(DriverEditorTest, TheFieldEditorKeepsToItsClass) {
   text.clear();
   EditorFieldEdit(20, 10, 8, kNameCharacters, text, exitCode);
   EXPECT_EQ(text, "abc");
+}
+
+TEST_F(DriverEditorTest, CharacterTwoHundredTwentyFourIsACharacterNotAKeyPrefix) {
+  // Typed with Alt and the keypad it comes with scan code 0; the grey keys bring 224 with theirs.
+  Begin("hold Alt\nkey Kp2\nkey Kp2\nkey Kp4\nrelease Alt\nkey Home\ntype x\nkey Enter\n");
+  std::string text;
+  int16_t exitCode = 0;
+  EditorFieldEdit(20, 10, 8, kAnyCharacters, text, exitCode);
+  EXPECT_EQ(text, "x\xE0");
+  EXPECT_EQ(exitCode, kEditorDown);
 }
 
 }  // namespace
