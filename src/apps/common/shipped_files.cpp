@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "apps/common/replaced_files.h"
+
 namespace apps {
 
 namespace fs = std::filesystem;
@@ -50,30 +52,15 @@ ShippedRecord ReadRecord(const fs::path& path) {
   return record;
 }
 
-// Written beside and renamed over, so that a failed write leaves the old file.
-bool WriteReplacing(const fs::path& path, const std::string& bytes) {
-  const fs::path temporary = path.string() + ".new";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file << bytes;
-    file.close();
-    if (!file) {
-      std::error_code ec;
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) fs::remove(temporary, ec);
-  return !ec;
+// Written beside as NAME.new and renamed over, so that a failed write leaves the old file.
+bool ReplaceFile(const fs::path& path, const std::string& bytes) {
+  return WriteReplacing(path.string(), bytes, path.string() + ".new");
 }
 
 void WriteRecord(const fs::path& path, const ShippedRecord& record) {
   std::ostringstream text;
   for (const auto& [name, digest] : record) text << std::hex << digest << ' ' << name << '\n';
-  WriteReplacing(path, text.str());
+  ReplaceFile(path, text.str());
 }
 
 }  // namespace
@@ -95,14 +82,14 @@ void InstallShippedFiles(const std::string& source, const std::string& drive) {
     std::string present;
     if (!fs::exists(target, ec)) {
       fs::create_directories(target.parent_path(), ec);
-      if (!WriteReplacing(target, shipped)) continue;
+      if (!ReplaceFile(target, shipped)) continue;
     } else if (!ReadBytes(target, present)) {
       continue;
     } else if (Digest(present) == shippedDigest) {
       // Already the shipped version (also when it was there before the record was kept).
     } else if (known != record.end() && known->second == Digest(present)) {
       // Still as an earlier version shipped it: the user did not change it.
-      if (!WriteReplacing(target, shipped)) continue;
+      if (!ReplaceFile(target, shipped)) continue;
     } else {
       continue;  // the user's own file or their changes: left alone
     }

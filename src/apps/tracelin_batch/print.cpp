@@ -1,23 +1,20 @@
 #include "apps/tracelin_batch/print.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "apps/common/host_options.h"
+#include "apps/common/replaced_files.h"
+#include "apps/tracelin_batch/batch_run.h"
+#include "apps/tracelin_batch/command_arguments.h"
 #include "files/file_checks.h"
-#include "frame/program_reset.h"
 #include "frame/program_state.h"
 #include "output/print_settings.h"
 #include "output/raster_print.h"
 #include "platform/devices/printer.h"
-#include "platform/dos/dos_names.h"
 #include "platform/machine.h"
-#include "resources/text_files.h"
 #include "toolkit/messages.h"
-#include "toolkit/screen.h"
 
 namespace batch {
 
@@ -40,32 +37,15 @@ fs::path FindDriver(const std::string& given) {
   return {};
 }
 
-bool DosNamed(const fs::path& path, const char* what) {
-  if (platform::IsValidDosName(path.filename().string())) return true;
-  std::fprintf(stderr, "tracelin-batch: the %s's file name %s is not a DOS name (8 + 3)\n", what,
-               path.filename().string().c_str());
-  return false;
-}
-
 }  // namespace
 
 bool ParsePrintArguments(const std::vector<std::string>& arguments, PrintOptions& options,
                          std::string& error) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
+  for (CommandArguments args(arguments, error); args.More(); args.Next()) {
+    const std::string& arg = args.Current();
     if (arg == "-o" || arg == "--output" || arg == "--driver") {
-      if (i + 1 >= arguments.size()) {
-        error = arg + " needs a value";
-        return false;
-      }
-      (arg == "--driver" ? options.driver : options.output) = arguments[++i];
-    } else if (!arg.empty() && arg[0] == '-') {
-      error = "unknown option " + arg + " of print";
-      return false;
-    } else if (options.picture.empty()) {
-      options.picture = arg;
-    } else {
-      error = "print takes one picture";
+      if (!args.Value(arg == "--driver" ? options.driver : options.output)) return false;
+    } else if (!args.Operand("print", "picture", options.picture)) {
       return false;
     }
   }
@@ -100,29 +80,15 @@ int Print(const PrintOptions& options) {
   // The port appends to a file of our own beside the output, renamed over it once the job is
   // done, so that a failed job leaves the old output.
   const std::string output = fs::absolute(options.output, ec).string();
-  const std::string temporary = output + ".tmp-" + std::to_string(getpid());
+  const std::string temporary = apps::TemporaryBeside(output);
   if (!std::ofstream(temporary, std::ios::binary | std::ios::trunc).good()) {
     std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
     return 1;
   }
 
-  platform::Config.drives[2] =
-      platform::DriveMapping{apps::InstallationDirectory(), true, false, -1};
-  platform::Config.drives[3] =
-      platform::DriveMapping{picture.parent_path().string(), true, false, -1};
-  platform::Config.drives[4] =
-      platform::DriveMapping{driver.parent_path().string(), true, false, -1};
-  platform::Config.startDrive = 2;
-  platform::Config.startDirectory.clear();
   platform::Config.printers[0] = temporary;
-  frame::ResetWholeProgram();
-  frame::Run.EndStatus = 1;  // every end through EndProgram is a failure here
-  toolkit::Messages.ToStandardError = true;
-
-  toolkit::SetTextScreen();
-  resources::ReadErrorFile();
-  resources::ReadDialogueFile();
-  files::BuildDriveList();
+  StartRun({platform::DriveMapping{picture.parent_path().string(), true, false, -1},
+            platform::DriveMapping{driver.parent_path().string(), true, false, -1}});
   files::Checks.StartDirectory = kDriverDrive;
   frame::Config.RasterDriverName = driver.filename().string();
   frame::Config.PrinterPort = 0;
@@ -136,9 +102,7 @@ int Print(const PrintOptions& options) {
     fs::remove(temporary, ec);
     return 1;
   }
-  fs::rename(temporary, output, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
+  if (!apps::RenameOver(temporary, output)) {
     std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
     return 1;
   }

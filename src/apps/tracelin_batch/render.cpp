@@ -1,50 +1,25 @@
 #include "apps/tracelin_batch/render.h"
 
-#include <unistd.h>
-
+#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 
-#include "apps/common/host_options.h"
-#include "engine/drawing_tables.h"
-#include "engine/engine_state.h"
-#include "engine/script_lifecycle.h"
+#include "apps/common/replaced_files.h"
+#include "apps/tracelin_batch/batch_run.h"
+#include "apps/tracelin_batch/command_arguments.h"
 #include "engine/script_player.h"
-#include "files/file_checks.h"
-#include "fonts/font_files.h"
-#include "frame/graphics_start.h"
-#include "frame/program_reset.h"
 #include "frame/program_state.h"
 #include "output/picture_file.h"
-#include "platform/dos/dos_names.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
-#include "resources/config_file.h"
-#include "resources/text_files.h"
-#include "scriptfiles/script_files.h"
-#include "toolkit/messages.h"
-#include "toolkit/pointer.h"
-#include "toolkit/screen.h"
 
 namespace batch {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The drives of a batch run: the installation on C: (read only, as the start directory), the
-// script's directory on D: (included scripts are looked up there) and the user directory on E:.
-constexpr const char* kScriptDrive = "D:";
-constexpr const char* kUserDrive = "E:";
-
-bool ParseNumber(const std::string& text, long low, long high, long& value) {
-  char* end = nullptr;
-  value = std::strtol(text.c_str(), &end, 10);
-  return !text.empty() && *end == '\0' && value >= low && value <= high;
-}
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   if (text.size() < tail.size()) return false;
@@ -56,34 +31,14 @@ bool EndsWith(const std::string& text, const std::string& tail) {
   return true;
 }
 
-// Writes beside the target and renames over it, so that a failed write leaves the old file.
-bool ReplaceHostFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file.good()) {
-      std::error_code ec;
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) fs::remove(temporary, ec);
-  return !ec;
-}
-
 bool WritePngReplacing(const std::string& path, const host::Frame& frame) {
-  const std::string temporary = path + ".tmp-" + std::to_string(getpid());
-  std::error_code ec;
+  const std::string temporary = apps::TemporaryBeside(path);
   if (!platform::WritePng(temporary, frame)) {
+    std::error_code ec;
     fs::remove(temporary, ec);
     return false;
   }
-  fs::rename(temporary, path, ec);
-  if (ec) fs::remove(temporary, ec);
-  return !ec;
+  return apps::RenameOver(temporary, path);
 }
 
 host::Frame Crop(const host::Frame& frame, int x1, int y1, int x2, int y2) {
@@ -107,10 +62,12 @@ bool WriteOutput(const RenderOptions& options) {
   if (EndsWith(options.output, ".msp")) {
     platform::PlanarImage image;
     platform::GetImage(x1, y1, x2, y2, image);
-    return ReplaceHostFile(options.output,
-                           output::EncodePictureFile(image, static_cast<int16_t>(c.AreaRight - c.AreaLeft),
-                                                     static_cast<int16_t>(c.AreaBottom - c.AreaTop),
-                                                     frame::Run.CurrentMode));
+    const std::vector<uint8_t> bytes =
+        output::EncodePictureFile(image, static_cast<int16_t>(c.AreaRight - c.AreaLeft),
+                                  static_cast<int16_t>(c.AreaBottom - c.AreaTop), frame::Run.CurrentMode);
+    return apps::WriteReplacing(
+        options.output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        apps::TemporaryBeside(options.output));
   }
   return WritePngReplacing(options.output, Crop(platform::ComposeVisibleFrame(true), x1, y1, x2, y2));
 }
@@ -119,45 +76,19 @@ bool WriteOutput(const RenderOptions& options) {
 
 bool ParseRenderArguments(const std::vector<std::string>& arguments, RenderOptions& options,
                           std::string& error) {
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    std::string text;
-    auto value = [&](std::string& out) {
-      if (i + 1 >= arguments.size()) {
-        error = arg + " needs a value";
-        return false;
-      }
-      out = arguments[++i];
-      return true;
-    };
-    long number = 0;
+  for (CommandArguments args(arguments, error); args.More(); args.Next()) {
+    const std::string& arg = args.Current();
     if (arg == "-o" || arg == "--output") {
-      if (!value(options.output)) return false;
+      if (!args.Value(options.output)) return false;
     } else if (arg == "--user-dir") {
-      if (!value(options.userDirectory)) return false;
+      if (!args.Value(options.userDirectory)) return false;
     } else if (arg == "--adapter") {
-      if (!value(text)) return false;
-      if (!ParseNumber(text, 1, 6, number)) {
-        error = "--adapter wants a number 1 to 6";
-        return false;
-      }
-      options.adapter = static_cast<int>(number);
+      if (!args.Choice(6, options.adapter)) return false;
     } else if (arg == "--max-steps") {
-      if (!value(text)) return false;
-      if (!ParseNumber(text, 1, 2000000000, number)) {
-        error = "--max-steps wants a positive number";
-        return false;
-      }
-      options.maxSteps = number;
+      if (!args.Steps(options.maxSteps)) return false;
     } else if (arg == "--full-screen") {
       options.fullScreen = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      error = "unknown option " + arg + " of render";
-      return false;
-    } else if (options.script.empty()) {
-      options.script = arg;
-    } else {
-      error = "render takes one script";
+    } else if (!args.Operand("render", "script", options.script)) {
       return false;
     }
   }
@@ -182,12 +113,8 @@ int Render(const RenderOptions& options) {
     std::fprintf(stderr, "tracelin-batch: cannot read the script %s\n", options.script.c_str());
     return 1;
   }
+  if (!DosNamed(script, "script")) return 2;
   const std::string name = script.filename().string();
-  if (!platform::IsValidDosName(name)) {
-    std::fprintf(stderr, "tracelin-batch: the script's file name %s is not a DOS name (8 + 3)\n",
-                 name.c_str());
-    return 2;
-  }
   const fs::path user =
       options.userDirectory.empty() ? script.parent_path() : fs::absolute(options.userDirectory, ec);
   if (!fs::is_directory(user, ec)) {
@@ -195,47 +122,13 @@ int Render(const RenderOptions& options) {
     return 2;
   }
 
-  platform::Config.drives[2] = platform::DriveMapping{apps::InstallationDirectory(), true, false, -1};
-  platform::Config.drives[3] = platform::DriveMapping{script.parent_path().string(), false, false, -1};
-  platform::Config.drives[4] = platform::DriveMapping{user.string(), false, false, -1};
-  platform::Config.startDrive = 2;
-  platform::Config.startDirectory.clear();
-  frame::ResetWholeProgram();
-  frame::Run.EndStatus = 1;  // every end through EndProgram is a failure here
-  toolkit::Messages.ToStandardError = true;
-
-  // The start-up of the drawing program, without the questions a person would answer.
-  toolkit::SetTextScreen();
-  resources::ReadErrorFile();
-  resources::ReadDialogueFile();
-  files::BuildDriveList();
-  resources::SetAdapterValues(static_cast<int16_t>(options.adapter));
-  resources::DeriveColours();
-  frame::Config.UserDirectory = kUserDrive;
-  std::string fontName, fontTitle;
-  int16_t characterWidth = 0, result = 0;
-  fonts::LoadDefaultFont(fontName, fontTitle, characterWidth, result);
-  if (result != 0) return 1;
-  toolkit::BuildPointerImages();
-  engine::BuildDrawingTables();
-  std::string drawingName;
-  engine::StartEmptyDrawing(drawingName);
-  frame::StartGraphics();
-
-  scriptfiles::LoadScript(kScriptDrive, name, result);
-  if (result != 0) return 1;
-  toolkit::HidePointer();  // the busy sign of the load is not part of the picture
-  engine::Player.KeyWaitContinues = 1;
-  engine::Player.LineLimit = static_cast<int32_t>(options.maxSteps);
-  std::string viewList, chartData;
-  toolkit::Messages.LastShown = 0;
-  engine::PlayScript(1, kScriptDrive, viewList, chartData, fontName, fontTitle, characterWidth);
-  int status = toolkit::Messages.LastShown != 0 ? 1 : 0;
-  if (engine::Player.LastEnd == engine::PlaybackEnd::LineLimit) {
-    std::fprintf(stderr, "tracelin-batch: playback stopped after %ld lines (a loop?)\n",
-                 options.maxSteps);
-    status = 1;
-  }
+  // The installation on C: (read only, as the start directory), the script's directory on D:
+  // (included scripts are looked up there) and the user directory on E:.
+  StartRun({platform::DriveMapping{script.parent_path().string(), false, false, -1},
+            platform::DriveMapping{user.string(), false, false, -1}});
+  DrawingFont font;
+  if (!StartDrawing(static_cast<int16_t>(options.adapter), name, font)) return 1;
+  int status = PlayLoadedScript(engine::kPlayOnScreen, options.maxSteps, font);
   if (!WriteOutput(options)) {
     std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
     status = 1;

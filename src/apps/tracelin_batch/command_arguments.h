@@ -1,0 +1,35 @@
+// The arguments after a batch command's name, read in turn: options, their values and the one
+// file the command works on. A reader that gives false has left a usage error in error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace batch {
+
+class CommandArguments {
+ public:
+  CommandArguments(const std::vector<std::string>& arguments, std::string& error);
+
+  bool More() const { return at_ < list_.size(); }
+  void Next() { ++at_; }
+  const std::string& Current() const { return list_[at_]; }
+
+  // The value after the current option, which it steps over.
+  bool Value(std::string& out);
+  // A value 1 to high after the current option.
+  bool Choice(long high, int& out);
+  // A number of lines to play, after the current option.
+  bool Steps(long& out);
+  // The current argument when it is no option of the command: the one file (a noun) it works on.
+  bool Operand(const char* command, const char* noun, std::string& operand);
+
+ private:
+  static bool ParseNumber(const std::string& text, long low, long high, long& value);
+
+  const std::vector<std::string>& list_;
+  std::string& error_;
+  size_t at_ = 0;
+};
+
+}  // namespace batch
