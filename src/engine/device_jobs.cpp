@@ -4,6 +4,7 @@
 
 #include "base/basic_numbers.h"
 #include "engine/command_parser.h"
+#include "engine/command_shapes.h"
 #include "engine/coordinate_mapping.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
@@ -74,16 +75,6 @@ std::string Byte(int value) { return std::string(1, static_cast<char>(value & 0x
 
 int16_t Rounded(const std::string& text) { return base::Cint(toolkit::NumberValue(text)); }
 
-int16_t ColourOfField(int n) {
-  const int colour = FieldInteger(n) - 1;
-  return colour < 0 ? Config.CurrentColour : static_cast<int16_t>(colour);
-}
-
-int16_t StyleOfField(int n) {
-  const int16_t style = FieldInteger(n);
-  return style == 0 ? int16_t{1} : style;
-}
-
 struct PagePoint {
   int16_t x = 0, y = 0;
 };
@@ -93,6 +84,8 @@ PagePoint Map(float wx, float wy) {
   WorldToPage(wx, wy, p.x, p.y);
   return p;
 }
+
+PagePoint Map(WorldPoint w) { return Map(w.x, w.y); }
 
 void Send(const std::string& text, int16_t& result) {
   if (result != 0) return;
@@ -166,22 +159,10 @@ void SendPagePaint(int16_t x, int16_t y, int16_t pattern, int16_t& result) {
   if (ticks < 0) result = output::kOutputEscaped;
 }
 
-void StepArguments(bool bothPoints) {
-  EngineState& e = Engine;
-  e.ArgX1 += e.StepX1;
-  e.ArgY1 += e.StepY1;
-  if (!bothPoints) return;
-  e.ArgX2 += e.StepX2;
-  e.ArgY2 += e.StepY2;
-}
-
-void SendPageWorldArc(float qx, float qy, float px, float py, int16_t& result) {
-  const float dx = qx - px;
-  const float dy = py - qy;
-  PagePoint previous = Map(qx, qy);
-  for (size_t i = 1; i <= 30 && result == 0; ++i) {
-    const PagePoint next =
-        Map(px + Tables.QuarterCosine[i] * dx, qy + Tables.QuarterSine[i] * dy);
+void SendPageWorldArc(const QuarterArc& arc, int16_t& result) {
+  PagePoint previous = Map(arc.q);
+  for (size_t i = 1; i <= kQuarterArcSteps && result == 0; ++i) {
+    const PagePoint next = Map(QuarterArcPoint(arc, i));
     SendPageLine(previous.x, previous.y, next.x, next.y, 1, result);
     previous = next;
   }
@@ -214,8 +195,7 @@ void SendPageBox(bool filled, int16_t& result) {
   const int16_t style = filled ? int16_t{1} : StyleOfField(7);
   DeviceJobs.PageLineStyle = style;
   const int16_t colour = ColourOfField(7);
-  const int16_t pattern = e.CommandFields[7].empty() ? static_cast<int16_t>(colour + 1)
-                                                     : FieldInteger(7);
+  const int16_t pattern = BoxPatternOfField(7, colour);
   for (int copy = 0; copy <= e.RepeatCount && result == 0; ++copy) {
     if (copy > 0) StepArguments(true);
     // The page takes the edges as they map, turned or not.
@@ -235,35 +215,22 @@ void SendPageBox(bool filled, int16_t& result) {
 }
 
 void SendPageEllipse(int16_t& result) {
-  EngineState& e = Engine;
   DeviceJobs.PageLineStyle = 1;
-  for (int copy = 0; copy <= e.RepeatCount && result == 0; ++copy) {
+  for (int copy = 0; copy <= Engine.RepeatCount && result == 0; ++copy) {
     if (copy > 0) StepArguments(true);
-    const float a = e.ArgX2;
-    const float b =
-        e.ArgY2 != 0 ? e.ArgY2 : e.ArgX2 * Config.AspectRatio * e.PixelsPerUnitX / e.PixelsPerUnitY;
-    const float x = e.ArgX1;
-    const float y = e.ArgY1;
-    SendPageWorldArc(x + a, y, x, y + b, result);
-    SendPageWorldArc(x - a, y, x, y + b, result);
-    SendPageWorldArc(x + a, y, x, y - b, result);
-    SendPageWorldArc(x - a, y, x, y - b, result);
+    for (const QuarterArc& quarter : EllipseQuarters()) SendPageWorldArc(quarter, result);
   }
 }
 
 void SendPageArc(int16_t& result) {
-  const EngineState& e = Engine;
   DeviceJobs.PageLineStyle = 1;
-  for (int copy = 0; copy <= e.RepeatCount && result == 0; ++copy) {
-    const float k = static_cast<float>(copy);
-    SendPageWorldArc(e.ArgX2 + k * e.StepX2, e.ArgY2 + k * e.StepY2, e.ArgX1 + k * e.StepX1,
-                     e.ArgY1 + k * e.StepY1, result);
+  for (int copy = 0; copy <= Engine.RepeatCount && result == 0; ++copy) {
+    SendPageWorldArc(ArcCopy(copy), result);
   }
 }
 
 void SendPagePaints(int16_t& result) {
-  int16_t pattern = FieldInteger(4);
-  if (pattern == 0) pattern = static_cast<int16_t>(Config.CurrentColour + 1);
+  const int16_t pattern = PaintPatternOfField(4);
   for (int copy = 0; copy <= Engine.RepeatCount && result == 0; ++copy) {
     if (copy > 0) StepArguments(false);
     const PagePoint seed = Map(Engine.ArgX1, Engine.ArgY1);

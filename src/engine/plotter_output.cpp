@@ -4,6 +4,7 @@
 
 #include "base/basic_numbers.h"
 #include "engine/command_parser.h"
+#include "engine/command_shapes.h"
 #include "engine/coordinate_mapping.h"
 #include "engine/device_jobs.h"
 #include "engine/drawing_tables.h"
@@ -64,6 +65,8 @@ Point Map(float wx, float wy) {
   return p;
 }
 
+Point Map(WorldPoint w) { return Map(w.x, w.y); }
+
 std::string P(Point p) { return E(PlotTo) + R(p.x) + E(Separator) + R(p.y) + E(Terminator); }
 
 std::string PenDownText() { return E(PenDown) + E(Terminator); }
@@ -73,16 +76,6 @@ std::string PenUpText() { return E(PenUp) + E(Terminator); }
 void Send(const std::string& text, int16_t& result) {
   if (result != 0) return;
   SendPlotText(text, result);
-}
-
-int16_t ColourOfField(int n) {
-  const int colour = FieldInteger(n) - 1;
-  return colour < 0 ? Config.CurrentColour : static_cast<int16_t>(colour);
-}
-
-int16_t StyleOfField(int n) {
-  const int16_t style = FieldInteger(n);
-  return style == 0 ? int16_t{1} : style;
 }
 
 void SelectPen(int16_t colour, int16_t& result) {
@@ -119,13 +112,9 @@ void SendScaling(float top, int16_t& result) {
 }
 
 // The world arc from q to p, sent as plot-to commands with the pen down.
-void SendArc(float qx, float qy, float px, float py, int16_t& result) {
-  const float dx = qx - px;
-  const float dy = py - qy;
-  Send(P(Map(qx, qy)) + PenDownText(), result);
-  for (size_t i = 1; i <= 30; ++i) {
-    Send(P(Map(px + Tables.QuarterCosine[i] * dx, qy + Tables.QuarterSine[i] * dy)), result);
-  }
+void SendArc(const QuarterArc& arc, int16_t& result) {
+  Send(P(Map(arc.q)) + PenDownText(), result);
+  for (size_t i = 1; i <= kQuarterArcSteps; ++i) Send(P(Map(QuarterArcPoint(arc, i))), result);
   Send(PenUpText(), result);
 }
 
@@ -152,15 +141,6 @@ void SendFill(int16_t pattern, int16_t& result) {
   Send(P({Plotter.RectangleX1, Plotter.RectangleY1}) + E(RectangleFill) + R(Plotter.RectangleX2) +
            E(Separator) + R(Plotter.RectangleY2) + E(Terminator),
        result);
-}
-
-void StepArguments(bool bothPoints) {
-  EngineState& e = Engine;
-  e.ArgX1 += e.StepX1;
-  e.ArgY1 += e.StepY1;
-  if (!bothPoints) return;
-  e.ArgX2 += e.StepX2;
-  e.ArgY2 += e.StepY2;
 }
 
 void SendLine(int16_t& result) {
@@ -196,31 +176,19 @@ void SendBox(bool filled, int16_t& result) {
 }
 
 void SendEllipse(int16_t& result) {
-  EngineState& e = Engine;
   SelectPen(ColourOfField(7), result);
   Send(E(LineType) + E(Terminator), result);
-  for (int copy = 0; copy <= e.RepeatCount && result == 0; ++copy) {
+  for (int copy = 0; copy <= Engine.RepeatCount && result == 0; ++copy) {
     if (copy > 0) StepArguments(true);
-    const float a = e.ArgX2;
-    const float b =
-        e.ArgY2 != 0 ? e.ArgY2 : e.ArgX2 * Config.AspectRatio * e.PixelsPerUnitX / e.PixelsPerUnitY;
-    const float x = e.ArgX1;
-    const float y = e.ArgY1;
-    SendArc(x + a, y, x, y + b, result);
-    SendArc(x - a, y, x, y + b, result);
-    SendArc(x + a, y, x, y - b, result);
-    SendArc(x - a, y, x, y - b, result);
+    for (const QuarterArc& quarter : EllipseQuarters()) SendArc(quarter, result);
   }
 }
 
 void SendArcCommand(int16_t& result) {
-  const EngineState& e = Engine;
   Send(E(LineType) + E(Terminator), result);
   SelectPen(ColourOfField(7), result);
-  for (int copy = 0; copy <= e.RepeatCount && result == 0; ++copy) {
-    const float k = static_cast<float>(copy);
-    SendArc(e.ArgX2 + k * e.StepX2, e.ArgY2 + k * e.StepY2, e.ArgX1 + k * e.StepX1,
-            e.ArgY1 + k * e.StepY1, result);
+  for (int copy = 0; copy <= Engine.RepeatCount && result == 0; ++copy) {
+    SendArc(ArcCopy(copy), result);
   }
 }
 
@@ -377,11 +345,8 @@ void SendPlotterCommand(int16_t& characterWidth, int16_t& result) {
       return SendEllipse(result);
     case Command::Arc:
       return SendArcCommand(result);
-    case Command::Paint: {
-      int16_t pattern = FieldInteger(4);
-      if (pattern == 0) pattern = static_cast<int16_t>(Config.CurrentColour + 1);
-      return SendFill(pattern, result);
-    }
+    case Command::Paint:
+      return SendFill(PaintPatternOfField(4), result);
     case Command::SetColour:
       return SetColour(result);
     case Command::TextSize:

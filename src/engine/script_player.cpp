@@ -7,6 +7,7 @@
 #include "charts/chart_drawing.h"
 #include "charts/chart_table.h"
 #include "engine/command_parser.h"
+#include "engine/command_shapes.h"
 #include "engine/coordinate_mapping.h"
 #include "engine/device_jobs.h"
 #include "engine/drawing_tables.h"
@@ -92,18 +93,6 @@ void Line(Pixel from, Pixel to, int16_t colour, uint16_t mask = kSolid) {
 
 int16_t Middle(int16_t a, int16_t b) { return base::Cint((a + b) / 2.0); }
 
-// A colour field holds the colour + 1; 0 or nothing is the current colour.
-int16_t ColourOfField(int n) {
-  const int colour = FieldInteger(n) - 1;
-  return colour < 0 ? Config.CurrentColour : static_cast<int16_t>(colour);
-}
-
-// A style field; 0 or nothing is solid. The parser has kept it to the table.
-int16_t StyleOfField(int n) {
-  const int16_t style = FieldInteger(n);
-  return style == 0 ? int16_t{1} : style;
-}
-
 uint16_t StyleMask(int16_t style) { return Tables.LineStyles[static_cast<size_t>(style)]; }
 
 const std::string& Field(int n) { return Engine.CommandFields[static_cast<size_t>(n)]; }
@@ -120,24 +109,14 @@ std::string WithoutTrailingBlanks(std::string text) {
   return text;
 }
 
-// The next copy of a repeated command: its coordinates moved on by their steps.
-void StepArguments(bool bothPoints) {
-  EngineState& e = Engine;
-  e.ArgX1 += e.StepX1;
-  e.ArgY1 += e.StepY1;
-  if (!bothPoints) return;
-  e.ArgX2 += e.StepX2;
-  e.ArgY2 += e.StepY2;
-}
+Pixel Map(WorldPoint w) { return Map(w.x, w.y); }
 
-// A quarter of the axis-parallel ellipse centred at (px, qy), from world point q to world point p
-// in 30 pieces, each end mapped: the path of arcs and ellipses that turn with the picture.
-void DrawWorldArc(float qx, float qy, float px, float py, int16_t colour) {
-  const float dx = qx - px;
-  const float dy = py - qy;
-  Pixel previous = Map(qx, qy);
-  for (size_t i = 1; i <= 30; ++i) {
-    const Pixel next = Map(px + Tables.QuarterCosine[i] * dx, qy + Tables.QuarterSine[i] * dy);
+// A quarter arc in its pieces, each end mapped: the path of arcs and ellipses that turn with the
+// picture.
+void DrawWorldArc(const QuarterArc& arc, int16_t colour) {
+  Pixel previous = Map(arc.q);
+  for (size_t i = 1; i <= kQuarterArcSteps; ++i) {
+    const Pixel next = Map(QuarterArcPoint(arc, i));
     Line(previous, next, colour);
     previous = next;
   }
@@ -200,7 +179,7 @@ void PlayBox(Playback& p) {
 void PlayFilledBox(Playback& p) {
   const int16_t colour = ColourOfField(7);
   // Without a pattern the box is filled with its own colour.
-  int16_t pattern = Field(7).empty() ? static_cast<int16_t>(colour + 1) : FieldInteger(7);
+  int16_t pattern = BoxPatternOfField(7, colour);
   p.lineColour = colour;
   p.lineStyle = 1;
   for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
@@ -224,22 +203,12 @@ void PlayEllipse(Playback& p) {
                   base::Cint(e.ArgY2 * e.PixelsPerUnitY), colour);
       continue;
     }
-    // A missing vertical radius makes a circle on the screen, as the upright ellipse does.
-    const float a = e.ArgX2;
-    const float b =
-        e.ArgY2 != 0 ? e.ArgY2 : e.ArgX2 * Config.AspectRatio * e.PixelsPerUnitX / e.PixelsPerUnitY;
-    const float x = e.ArgX1;
-    const float y = e.ArgY1;
-    DrawWorldArc(x + a, y, x, y + b, colour);
-    DrawWorldArc(x - a, y, x, y + b, colour);
-    DrawWorldArc(x + a, y, x, y - b, colour);
-    DrawWorldArc(x - a, y, x, y - b, colour);
+    for (const QuarterArc& quarter : EllipseQuarters()) DrawWorldArc(quarter, colour);
   }
 }
 
 void PlayPaint(Playback& p) {
-  int16_t pattern = FieldInteger(4);
-  if (pattern == 0) pattern = static_cast<int16_t>(Config.CurrentColour + 1);
+  int16_t pattern = PaintPatternOfField(4);
   const int16_t border = ColourOfField(5);
   p.lineColour = border;
   for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
@@ -255,17 +224,13 @@ void PlayArc(Playback& p) {
   p.lineColour = colour;
   p.lineStyle = 1;
   for (int copy = 0; copy <= e.RepeatCount; ++copy) {
-    const float k = static_cast<float>(copy);
-    const float x1 = e.ArgX1 + k * e.StepX1;
-    const float y1 = e.ArgY1 + k * e.StepY1;
-    const float x2 = e.ArgX2 + k * e.StepX2;
-    const float y2 = e.ArgY2 + k * e.StepY2;
+    const QuarterArc arc = ArcCopy(copy);
     if (e.Rotation == 0) {
-      const Pixel a = Map(x1, y1);
-      const Pixel b = Map(x2, y2);
+      const Pixel a = Map(arc.p);
+      const Pixel b = Map(arc.q);
       DrawQuarterArc(a.x, a.y, b.x, b.y, colour);
     } else {
-      DrawWorldArc(x2, y2, x1, y1, colour);
+      DrawWorldArc(arc, colour);
     }
   }
 }
