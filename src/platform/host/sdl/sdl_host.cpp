@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <deque>
 #include <fstream>
 #include <vector>
 
 #include "platform/devices/code_page.h"
+#include "platform/host/wall_clock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
@@ -114,20 +113,6 @@ char32_t NextCharacter(const char* text, size_t& pos) {
 }
 
 uint32_t NowMilliseconds() { return SDL_GetTicks(); }
-
-// The timer ticks at 1193180 / 65536 Hz.
-constexpr double kTickMilliseconds = 65536.0 * 1000.0 / 1193180.0;
-
-double MillisecondsSinceMidnight() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  return (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) * 1000.0 +
-         static_cast<double>(millis);
-}
 
 class WindowHost final : public Host,
                          public Display,
@@ -357,7 +342,7 @@ void WindowHost::Idle(MachineInput& machine) {
 }
 
 uint32_t WindowHost::TicksSinceMidnight() {
-  return static_cast<uint32_t>(MillisecondsSinceMidnight() / kTickMilliseconds);
+  return WallTicksSinceMidnight();
 }
 
 void WindowHost::PumpEvents(MachineInput& machine) {

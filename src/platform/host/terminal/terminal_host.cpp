@@ -11,11 +11,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <deque>
 #include <fstream>
 
 #include "platform/host/terminal/terminal_codes.h"
+#include "platform/host/wall_clock.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
 #include "platform/video/frame_compose.h"
@@ -31,8 +31,6 @@ constexpr int kSleepAfterIdlePolls = 30;
 constexpr int kEscapeMilliseconds = 40;
 // Frames are written at most this often while the program keeps drawing.
 constexpr int64_t kFrameMilliseconds = 20;
-// The timer ticks at 1193180 / 65536 Hz.
-constexpr double kTickMilliseconds = 65536.0 * 1000.0 / 1193180.0;
 
 constexpr char kTakeScreen[] = "\x1b[?1049h\x1b[?7l\x1b[2J";
 constexpr char kGiveScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
@@ -102,17 +100,6 @@ int64_t NowMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-double MillisecondsSinceMidnight() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t seconds = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-  return (local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec) * 1000.0 +
-         static_cast<double>(millis);
-}
-
 class TerminalHost final : public Host,
                            public Display,
                            public Input,
@@ -141,7 +128,7 @@ class TerminalHost final : public Host,
   void ClockRead() override {}
 
   uint32_t TicksSinceMidnight() override {
-    return static_cast<uint32_t>(MillisecondsSinceMidnight() / kTickMilliseconds);
+    return WallTicksSinceMidnight();
   }
   void Play(const std::vector<Tone>& tones, bool background, const std::string& text) override;
   int Run(const std::string& dir) override;
