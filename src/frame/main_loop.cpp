@@ -66,8 +66,6 @@ constexpr int kScriptsTitle = 13;
 constexpr int kChartsTitle = 9;
 constexpr int kFontsTitle = 38;
 constexpr int kViewListsTitle = 40;
-constexpr int16_t kRasterDriver = 1;
-constexpr int16_t kVectorDriver = 2;
 
 // Item 14's text typed with the text tool and not yet recorded, with its place, colour and size.
 struct PendingText {
@@ -75,10 +73,6 @@ struct PendingText {
   int16_t x = 0, y = 0, colour = 0, size = 1;
 };
 PendingText Pending;
-
-bool IsDrawingItem(int16_t item) {
-  return (item >= 1 && item <= 5) || item == 8 || item == 11 || item == 14;
-}
 
 bool SnapshotHeld() { return toolkit::Screen.Slots[kSnapshotSlot].upper.Whole(); }
 
@@ -324,7 +318,7 @@ void PlayOnDevice() {
 void RunScriptField(int16_t field) {
   switch (field) {
     case 1: OpenScript(); break;
-    case 3: output::SelectDeviceDriver(kVectorDriver); break;
+    case 3: output::SelectDeviceDriver(output::kVectorDriver); break;
     case 7: PlayOnDevice(); break;
     case 2: {
       engine::NewDrawing(Run.ScriptName, engine::Engine.RecordingOn);
@@ -357,7 +351,7 @@ void RunPictureField(int16_t field) {
   int16_t result = 0;
   switch (field) {
     case 1: ChoosePicture(); break;
-    case 2: output::SelectDeviceDriver(kRasterDriver); break;
+    case 2: output::SelectDeviceDriver(output::kRasterDriver); break;
     case 3:
       output::LoadPicture(Run.PictureDirectory, Run.PictureName, 0, result);
       if (result > 0) Run.PictureName.clear();  // not after Esc

@@ -56,6 +56,10 @@ bool HasOptionRow(int16_t item) {
   return item == 6 || item == 7 || item == 9 || item == 12 || item == 14 || item == 16;
 }
 
+bool IsDrawingItem(int16_t item) {
+  return (item >= 1 && item <= 5) || item == 8 || item == 11 || item == 14;
+}
+
 int16_t OptionFieldAt(int16_t item, int16_t x, int16_t cellWidth) {
   const OptionRow* row = RowOf(item);
   if (row == nullptr) return 0;

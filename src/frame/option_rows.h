@@ -9,6 +9,10 @@ namespace frame {
 // Whether the item draws an option row of its own (items 6, 7, 9, 12, 14 and 16).
 bool HasOptionRow(int16_t item);
 
+// Whether the item draws into the picture (items 1..5, 8, 11 and 14): while one is active the undo
+// snapshot of the drawing area is held.
+bool IsDrawingItem(int16_t item);
+
 // The field a click at pixel column x on row 1 chooses in item 7, 9, 12, 14 or 16, by the
 // item's bounds in units of cellWidth; 0 where a click chooses nothing.
 int16_t OptionFieldAt(int16_t item, int16_t x, int16_t cellWidth);

@@ -8,6 +8,7 @@
 #include "engine/command_recorder.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
+#include "frame/option_rows.h"
 #include "frame/program_state.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
@@ -85,9 +86,7 @@ void InvertDrawingArea() {
                        platform::PutAction::Complement);
   }
   // Only a drawing item's undo brings the old picture back; elsewhere the buffers are not needed.
-  const int16_t item = frame::Run.MenuItem;
-  const bool drawingItem = (item >= 1 && item <= 5) || item == 8 || item == 11 || item == 14;
-  if (!drawingItem) toolkit::ReleaseArea(kSnapshotSlot);
+  if (!frame::IsDrawingItem(frame::Run.MenuItem)) toolkit::ReleaseArea(kSnapshotSlot);
 }
 
 void ChooseColour(int16_t x, int16_t y) {
