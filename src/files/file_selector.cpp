@@ -133,12 +133,6 @@ int16_t Highlighted(const Selector& s) { return static_cast<int16_t>(s.top + s.c
 
 // --- The screen ---
 
-void LoadPalette() {
-  for (int16_t colour = 0; colour <= Config.MaxColour && colour < 16; ++colour) {
-    platform::SetPaletteRegister(colour, Config.Palette[static_cast<size_t>(colour)]);
-  }
-}
-
 void ClearDrawingArea() {
   platform::FillBox(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom, 0);
 }
@@ -150,7 +144,7 @@ void PrepareScreen(Selector& s) {
   if (s.onPageOne) {
     platform::SelectPage(1);
     platform::SelectGraphicsPages(1, 1);
-    LoadPalette();
+    toolkit::LoadPalette();
     ClearDrawingArea();
   } else {
     const int16_t cw = Config.CellWidth, ch = Config.CellHeight;
@@ -167,7 +161,7 @@ void RestoreScreen(const Selector& s) {
     ClearDrawingArea();
     platform::SelectPage(0);
     platform::SelectGraphicsPages(0, 0);
-    LoadPalette();
+    toolkit::LoadPalette();
   } else {
     toolkit::RestoreArea(0);
   }

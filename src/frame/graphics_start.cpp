@@ -27,9 +27,7 @@ void StartGraphics() {
   platform::SetVideoMode(Config.GraphicsMode, failed);
   if (failed != 0) RefuseMode();
   if (!platform::SetGraphicsScreen(Config.GraphicsMode)) RefuseMode();
-  for (int16_t colour = 0; colour <= Config.MaxColour && colour < 16; ++colour) {
-    platform::SetPaletteRegister(colour, Config.Palette[static_cast<size_t>(colour)]);
-  }
+  toolkit::LoadPalette();
   platform::SetColours(Config.CurrentColour, Config.BackColour);
   toolkit::ClearCells(0, 0, 79, 24);
 }

@@ -112,9 +112,7 @@ void StartDrawingProgram(const std::string& commandTail) {
     DrawMainScreen(1);
     platform::SelectGraphicsPages(0, 0);
     platform::SelectPage(0);
-    for (int16_t colour = 0; colour <= Config.MaxColour && colour < 16; ++colour) {
-      platform::SetPaletteRegister(colour, Config.Palette[static_cast<size_t>(colour)]);
-    }
+    toolkit::LoadPalette();
   }
   DrawMainScreen(0);
   Run.PointerX = static_cast<int16_t>(40 * Config.CellWidth);

@@ -36,6 +36,12 @@ void WriteCharacter(int16_t row, int16_t column, unsigned char code) {
 
 }  // namespace
 
+void LoadPalette() {
+  for (int16_t colour = 0; colour <= Config.MaxColour && colour < 16; ++colour) {
+    platform::SetPaletteRegister(colour, Config.Palette[static_cast<size_t>(colour)]);
+  }
+}
+
 void SetTextScreen() {
   frame::Run.CurrentMode = Config.TextMode;
   int16_t failed = 0;

@@ -36,6 +36,10 @@ void ResetScreen();
 // Text mode TextMode, white on black, 80 x 25 cleared, cursor at the top left with its shape.
 void SetTextScreen();
 
+// Loads palette registers 0..MaxColour from the configuration's Palette (after a mode switch, or
+// when video page 1 is shown or left).
+void LoadPalette();
+
 void ClearCells(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void DrawFrame(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void DrawRule(int16_t left, int16_t row, int16_t right);

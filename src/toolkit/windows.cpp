@@ -38,12 +38,6 @@ Rectangle TopWindow() {
           Windows.Stack[base + 3]};
 }
 
-void LoadPalette() {
-  for (int16_t colour = 0; colour <= Config.MaxColour && colour < 16; ++colour) {
-    platform::SetPaletteRegister(colour, Config.Palette[static_cast<size_t>(colour)]);
-  }
-}
-
 void ClearDrawingArea() {
   platform::FillBox(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom, 0);
 }

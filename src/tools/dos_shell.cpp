@@ -21,12 +21,6 @@ using frame::Config;
 constexpr int16_t kSnapshotSlot = 2;
 constexpr int kShellLine = 35;
 
-void LoadPalette() {
-  for (int16_t colour = 0; colour <= Config.MaxColour && colour < 16; ++colour) {
-    platform::SetPaletteRegister(colour, Config.Palette[static_cast<size_t>(colour)]);
-  }
-}
-
 // Page 1 of the 640 x 350 screen holds a clean main screen for the windows and help; a mode
 // change has wiped it.
 void RebuildSecondPage() {
@@ -35,7 +29,7 @@ void RebuildSecondPage() {
   frame::DrawMainScreen(1);
   platform::SelectGraphicsPages(0, 0);
   platform::SelectPage(0);
-  LoadPalette();
+  toolkit::LoadPalette();
 }
 
 }  // namespace

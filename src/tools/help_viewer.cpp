@@ -287,12 +287,6 @@ void RunViewer(Viewer& v) {
   }
 }
 
-void LoadPalette() {
-  for (int16_t colour = 0; colour <= Config.MaxColour && colour < 16; ++colour) {
-    platform::SetPaletteRegister(colour, Config.Palette[static_cast<size_t>(colour)]);
-  }
-}
-
 void ClearDrawingArea() {
   platform::FillBox(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom, 0);
 }
@@ -361,7 +355,7 @@ void HelpViewer(int16_t& topic) {
   if (secondPage) {
     platform::SelectPage(1);
     platform::SelectGraphicsPages(1, 1);
-    LoadPalette();
+    toolkit::LoadPalette();
     ClearDrawingArea();
   } else {
     toolkit::SaveArea(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom,
@@ -381,7 +375,7 @@ void HelpViewer(int16_t& topic) {
     ClearDrawingArea();
     platform::SelectPage(0);
     platform::SelectGraphicsPages(0, 0);
-    LoadPalette();
+    toolkit::LoadPalette();
   } else {
     toolkit::RestoreArea(kSnapshotSlot);
   }
