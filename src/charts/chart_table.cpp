@@ -10,7 +10,6 @@
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
 #include "resources/text_tables.h"
-#include "scriptfiles/script_files.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/windows.h"
@@ -212,7 +211,7 @@ void LoadChartTable(const std::string& directory, const std::string& name, int16
   if (frame::Run.MenuItem == kChartItem) toolkit::ShowBusyPointer();
 
   std::string contents;
-  const int16_t status = platform::ReadWholeFile(scriptfiles::PathIn(directory, name), contents);
+  const int16_t status = platform::ReadWholeFile(files::PathIn(directory, name), contents);
   if (status != platform::kDosOk) {
     ShowDiskFailure(name, status, result);
     return;
@@ -259,7 +258,7 @@ void SaveChartTable(std::string& name, int16_t& result) {
   if (result != 0) return;
   toolkit::ShowBusyPointer();
   const int16_t status =
-      platform::WriteWholeFile(scriptfiles::PathIn(directory, name), ChartFileText());
+      platform::WriteWholeFile(files::PathIn(directory, name), ChartFileText());
   if (status != platform::kDosOk) ShowDiskFailure(name, status, result);
 }
 

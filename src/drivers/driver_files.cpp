@@ -22,11 +22,6 @@ namespace {
 constexpr char kEndOfFileMark = '\x1a';  // DOS editors close text files with Ctrl+Z
 constexpr size_t kValueStart = 5;        // the value follows "QVnn="
 
-std::string PathIn(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
-}
-
 std::string WithoutTrailingBlanks(std::string text) {
   const size_t last = text.find_last_not_of(' ');
   text.erase(last == std::string::npos ? 0 : last + 1);
@@ -189,7 +184,7 @@ void LoadDriverSlots(const std::string& directory, std::string& name, std::strin
   }
   for (auto& row : DriverFiles.DriverSlotTable) row.fill("");
   std::vector<std::string> lines;
-  const int16_t read = ReadDriverLines(PathIn(directory, fileName), fileName, lines);
+  const int16_t read = ReadDriverLines(files::PathIn(directory, fileName), fileName, lines);
   if (read != 0) {
     fail(read);
     return;
@@ -265,7 +260,7 @@ void WriteDriver(const std::string& directory, const std::string& name, std::str
       text += "QV" + keyText + "=" + value + "\r\n";
     }
   }
-  const int16_t status = platform::WriteWholeFile(PathIn(directory, fileName), text);
+  const int16_t status = platform::WriteWholeFile(files::PathIn(directory, fileName), text);
   if (status != platform::kDosOk) {
     result = files::DiskFailureMessage(status);
     toolkit::MessageBox(fileName, result);
@@ -298,7 +293,7 @@ void LoadDriverKeys(const std::string& fileName, DriverKeyTable& table, int16_t 
     return;
   }
   std::vector<std::string> lines;
-  result = ReadDriverLines(PathIn(directory, fileName), fileName, lines);
+  result = ReadDriverLines(files::PathIn(directory, fileName), fileName, lines);
   if (result != 0) return;
   const int16_t lastKey = std::min<int16_t>(maxKeys, kDriverKeyCount);
   int16_t deviceType = 0;

@@ -17,7 +17,6 @@
 #include "platform/dos/dos_files.h"
 #include "platform/video/video_services.h"
 #include "resources/text_tables.h"
-#include "scriptfiles/script_files.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
@@ -422,7 +421,7 @@ void PrepareDeviceJob(int16_t& result) {
       std::string file;
       files::PrepareSave(Config.UserDirectory, file, "", kPlotFileEstimate, result);
       if (result != 0) return;
-      d.OutputPath = scriptfiles::PathIn(Config.UserDirectory, file);
+      d.OutputPath = files::PathIn(Config.UserDirectory, file);
     }
   }
   if (checkPort) {

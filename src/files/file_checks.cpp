@@ -43,12 +43,6 @@ std::string Capitals(std::string text) {
   return text;
 }
 
-// directory "\" name; a directory that already ends in "\" gets none added.
-std::string PathIn(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
-}
-
 // The drive a directory names, 0 = A:.
 int16_t DriveOf(const std::string& directory) {
   if (directory.size() >= 2 && directory[1] == ':' &&
@@ -118,6 +112,11 @@ bool ReplaceAllowed() {
 }
 
 }  // namespace
+
+std::string PathIn(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
+}
 
 void FreeSpace(const std::string& directory, int32_t& bytes) {
   // DOS numbers the drives from 1 here; 0 is the current one.

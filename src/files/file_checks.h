@@ -28,6 +28,9 @@ struct FileCheckState {
 extern FileCheckState Checks;
 void ResetFileChecks();
 
+// directory "\" name; name alone for an empty directory, no second "\" after one that ends in it.
+std::string PathIn(const std::string& directory, const std::string& name);
+
 // A base of 1 to 8 characters, optionally "." and an extension of at most 3, one "." at most.
 // A bad name gives 15 (message 15 with the name) and is made empty. Which characters the name
 // holds is left to DOS.

@@ -116,11 +116,6 @@ std::string Columns(const std::string& text, size_t column, size_t length) {
   return column < text.size() ? text.substr(column, length) : std::string();
 }
 
-std::string PathIn(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
-}
-
 bool IsDriveEntry(const std::string& entry) { return entry.rfind("[-", 0) == 0; }
 bool IsDirectoryEntry(const std::string& entry) {
   return Columns(entry, kSizeColumn, 5) == kDirectoryMark;
@@ -227,7 +222,7 @@ void ShowRows(Selector& s) {
 void ShowTitle(const Selector& s) {
   toolkit::ClearCells(static_cast<int16_t>(s.left + 1), kTop + 1, static_cast<int16_t>(s.right - 1),
                       kTop + 1);
-  std::string text = s.title + " [" + PathIn(s.directory, "*.") + s.extension + "]";
+  std::string text = s.title + " [" + files::PathIn(s.directory, "*.") + s.extension + "]";
   const auto width = static_cast<size_t>(s.listWidth);
   if (text.size() > width) text.erase(0, text.size() - width);
   platform::SetColours(Config.MessageColour, Config.BackColour);
@@ -241,7 +236,7 @@ void ShowTitle(const Selector& s) {
 std::string DriverEntry(const Selector& s, const std::string& line, const std::string& fileName) {
   std::string contents;
   std::string title;
-  if (platform::ReadWholeFile(PathIn(s.directory, fileName), contents) == platform::kDosOk) {
+  if (platform::ReadWholeFile(files::PathIn(s.directory, fileName), contents) == platform::kDosOk) {
     size_t start = contents.find('\n');
     if (start != std::string::npos) {
       ++start;
@@ -308,7 +303,7 @@ void BuildList(Selector& s) {
   int32_t freeBytes = 0;
   if (status == 0) {
     FreeSpace(s.directory, freeBytes);
-    std::string line = PathIn(s.directory, "*.*");
+    std::string line = files::PathIn(s.directory, "*.*");
     line.resize(46, '\0');
     int16_t found = 0;
     platform::FindFirst(line, found);
@@ -429,7 +424,7 @@ void EnterEntry(Selector& s, const std::string& entry) {
       const size_t separator = s.directory.rfind('\\');
       if (separator != std::string::npos) s.directory.erase(separator);
     } else {
-      s.directory = PathIn(s.directory, base);
+      s.directory = files::PathIn(s.directory, base);
     }
   } else {
     return;

@@ -24,12 +24,6 @@ constexpr const char* kFontExtension = ".FON";
 // What a font file may need on the disk.
 constexpr int32_t kFontSaveBytes = 10304;
 
-// directory "\" name; a directory that already ends in "\" gets none added.
-std::string PathIn(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
-}
-
 std::string Capitals(std::string text) {
   for (char& character : text) {
     character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
@@ -46,7 +40,7 @@ void LoadFont(const std::string& directory, const std::string& name, std::string
   if (result != 0) return;
   if (frame::Run.MenuItem == 14) toolkit::ShowBusyPointer();  // the text item waits visibly
   std::vector<uint8_t> file;
-  const int16_t read = platform::ReadWholeFile(PathIn(directory, name), file);
+  const int16_t read = platform::ReadWholeFile(files::PathIn(directory, name), file);
   if (read != platform::kDosOk) {
     result = files::DiskFailureMessage(read);
     toolkit::MessageBox(name, result);
@@ -103,7 +97,7 @@ void SaveFont(std::string& name, const std::string& title, int16_t& result) {
   toolkit::ShowBusyPointer();
   const std::vector<uint8_t> file =
       EncodeFontFile(Fonts.FontWidth, Fonts.FontHeight, title, Fonts.FontGlyphs);
-  const int16_t written = platform::WriteWholeFile(PathIn(frame::Config.UserDirectory, name), file);
+  const int16_t written = platform::WriteWholeFile(files::PathIn(frame::Config.UserDirectory, name), file);
   if (written != platform::kDosOk) {
     result = files::DiskFailureMessage(written);
     toolkit::MessageBox(name, result);

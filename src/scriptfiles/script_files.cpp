@@ -46,11 +46,6 @@ void ShowDiskFailure(const std::string& name, int16_t dosStatus, int16_t& result
 
 }  // namespace
 
-std::string PathIn(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
-}
-
 std::vector<std::string> ScriptFileLines(const std::string& contents) {
   const std::string text = contents.substr(0, contents.find(kEndOfFileMark));
   std::vector<std::string> lines;
@@ -69,7 +64,7 @@ std::vector<std::string> ScriptFileLines(const std::string& contents) {
 int16_t ReadScriptFile(const std::string& directory, const std::string& name,
                        std::vector<std::string>& lines) {
   std::string contents;
-  const int16_t status = platform::ReadWholeFile(PathIn(directory, name), contents);
+  const int16_t status = platform::ReadWholeFile(files::PathIn(directory, name), contents);
   lines = status == platform::kDosOk ? ScriptFileLines(contents) : std::vector<std::string>{};
   return status;
 }
@@ -118,7 +113,7 @@ void WriteScript(const std::string& directory, const std::string& name, int16_t&
     const std::string& line = Engine.DrawingScript[slot];
     if (!line.empty()) contents += line + "\r\n";
   }
-  const int16_t status = platform::WriteWholeFile(PathIn(directory, name), contents);
+  const int16_t status = platform::WriteWholeFile(files::PathIn(directory, name), contents);
   if (status != platform::kDosOk) ShowDiskFailure(name, status, result);
 }
 

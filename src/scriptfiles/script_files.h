@@ -16,9 +16,6 @@ namespace scriptfiles {
 
 constexpr const char* kScriptExtension = ".OBY";
 
-// directory "\" name; name alone for an empty directory, no second "\" after one that ends in it.
-std::string PathIn(const std::string& directory, const std::string& name);
-
 // The text lines of a script file's contents, without their line ends.
 std::vector<std::string> ScriptFileLines(const std::string& contents);
 

@@ -202,7 +202,7 @@ void SaveViewList(std::string& name, int16_t& result) {
                      kSaveBytesPerName * names + kSaveBytesExtra, result);
   if (result != 0) return;
   toolkit::ShowBusyPointer();
-  const int16_t status = platform::WriteWholeFile(PathIn(Config.UserDirectory, name), contents);
+  const int16_t status = platform::WriteWholeFile(files::PathIn(Config.UserDirectory, name), contents);
   if (status != platform::kDosOk) ShowDiskFailure(name, status, result);
 }
 

@@ -93,12 +93,6 @@ std::string ShownText(const std::string& line) {
   return text;
 }
 
-// directory "\" name, as the file checks build it.
-std::string PathIn(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return name;
-  return directory.back() == '\\' ? directory + name : directory + "\\" + name;
-}
-
 struct Viewer {
   std::string contents;
   int16_t topic = 0;
@@ -338,7 +332,7 @@ void HelpViewer(int16_t& topic) {
   if (result != 0) return;
   Viewer v;
   const int16_t status =
-      platform::ReadWholeFile(PathIn(files::Checks.StartDirectory, kHelpFileName), v.contents);
+      platform::ReadWholeFile(files::PathIn(files::Checks.StartDirectory, kHelpFileName), v.contents);
   if (status != platform::kDosOk) {
     toolkit::MessageBox(kHelpFileName, files::DiskFailureMessage(status));
     return;

@@ -229,9 +229,9 @@ TEST(ScriptFileLinesTest, LineEndsAndTheEndOfFileMark) {
   EXPECT_EQ(ScriptFileLines("A\r\nB\nC"), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(ScriptFileLines("\r\n\n"), (std::vector<std::string>{"", ""}));
   EXPECT_EQ(ScriptFileLines("A\x1A\r\nB"), (std::vector<std::string>{"A"}));
-  EXPECT_EQ(PathIn("C:\\", "X.OBY"), "C:\\X.OBY");
-  EXPECT_EQ(PathIn("C:\\WORK", "X.OBY"), "C:\\WORK\\X.OBY");
-  EXPECT_EQ(PathIn("", "X.OBY"), "X.OBY");
+  EXPECT_EQ(files::PathIn("C:\\", "X.OBY"), "C:\\X.OBY");
+  EXPECT_EQ(files::PathIn("C:\\WORK", "X.OBY"), "C:\\WORK\\X.OBY");
+  EXPECT_EQ(files::PathIn("", "X.OBY"), "X.OBY");
 }
 
 }  // namespace

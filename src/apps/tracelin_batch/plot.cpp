@@ -8,12 +8,12 @@
 #include "apps/tracelin_batch/command_arguments.h"
 #include "engine/device_jobs.h"
 #include "engine/script_player.h"
+#include "files/file_checks.h"
 #include "frame/program_state.h"
 #include "platform/devices/printer.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
-#include "scriptfiles/script_files.h"
 
 namespace batch {
 
@@ -101,7 +101,7 @@ int Plot(const PlotOptions& options) {
   jobs.Preset.PlotToFile = 1;  // the plotter writes the file itself
   jobs.Preset.OptionA = static_cast<int16_t>(options.optionA);
   jobs.Preset.OptionB = static_cast<int16_t>(options.optionB);
-  const std::string target = scriptfiles::PathIn(kOutputDrive, output.filename().string());
+  const std::string target = files::PathIn(kOutputDrive, output.filename().string());
   jobs.PresetFile = target;
   int status = PlayLoadedScript(engine::kPlayOnDevice, options.maxSteps, font);
   if (jobs.DeviceType == engine::kPageDevice &&
