@@ -96,7 +96,7 @@ int16_t TableRow(const Grid& g) {
 }
 
 void WriteCentred(int16_t row, const std::string& text) {
-  platform::WriteText(row, base::Cint(40 - static_cast<double>(text.size()) / 2), text);
+  platform::WriteText(row, toolkit::CentredColumn(text), text);
 }
 
 // The values of a table row from column 7 on; empty cells stay blank.

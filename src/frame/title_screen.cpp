@@ -85,9 +85,6 @@ void DrawTitleLettering() {
   }
 }
 
-int16_t CentredColumn(const std::string& text) {
-  return base::Cint(40.0 - static_cast<double>(text.size()) / 2.0);
-}
 
 void Write(int16_t row, int16_t column, const std::string& text, int16_t colour) {
   platform::SetColours(colour, 0);
@@ -103,7 +100,7 @@ void DrawTitleScreen() {
   toolkit::DrawColumnRule(1, 0, 24);
   toolkit::DrawColumnRule(78, 0, 24);
   for (int16_t row : {int16_t{3}, int16_t{19}, int16_t{22}}) toolkit::DrawRule(1, row, 78);
-  Write(0, CentredColumn(SetupText(125)), SetupText(125), kBlinkingLightRed);
+  Write(0, toolkit::CentredColumn(SetupText(125)), SetupText(125), kBlinkingLightRed);
   Write(1, 14, SetupText(122), kYellow);
   Write(2, 14, SetupText(123), kYellow);
   DrawTitleLettering();
@@ -122,7 +119,7 @@ void ShowTitleScreen() {
   // What was typed during the pause, an Esc that cut it short too, is not an answer.
   platform::FlushKeyboard();
   const std::string& prompt = resources::SetupText(124);
-  Write(23, CentredColumn(prompt), prompt, kWhite);
+  Write(23, toolkit::CentredColumn(prompt), prompt, kWhite);
   int16_t ascii = 0, code = 0;
   do {
     toolkit::ReadKey(ascii, code);

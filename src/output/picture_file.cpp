@@ -175,7 +175,7 @@ void ShowPrompt(int text, int16_t fromColumn, int16_t cells) {
   platform::SetColours(Config.MessageColour, Config.BackColour);
   platform::WriteRepeated(1, fromColumn, 32, cells);
   const std::string& prompt = resources::DialogueText(text);
-  platform::WriteText(1, base::Cint(40 - static_cast<double>(prompt.size()) / 2), prompt);
+  platform::WriteText(1, toolkit::CentredColumn(prompt), prompt);
   platform::SetColours(Config.CurrentColour, Config.BackColour);
 }
 

@@ -57,9 +57,6 @@ void WriteLines(int16_t row, int16_t first, int16_t last) {
   }
 }
 
-int16_t CentredColumn(const std::string& text) {
-  return base::Cint(40.0 - static_cast<double>(text.size()) / 2.0);
-}
 
 // A field stands one blank after its label, which starts at the page's left column.
 int16_t FieldColumn(const std::string& label) {
@@ -116,8 +113,8 @@ void DrawSetupFrame() {
   toolkit::DrawFrame(8, 3, 71, 23);
   toolkit::DrawRule(8, 5, 71);
   toolkit::DrawRule(8, 6, 71);
-  Write(4, CentredColumn(frame::Run.VersionText), frame::Run.VersionText, kValueColour);
-  Write(6, CentredColumn(SetupText(1)), SetupText(1), kSubtitleColour);
+  Write(4, toolkit::CentredColumn(frame::Run.VersionText), frame::Run.VersionText, kValueColour);
+  Write(6, toolkit::CentredColumn(SetupText(1)), SetupText(1), kSubtitleColour);
 }
 
 void GeneralPage() {

@@ -81,9 +81,6 @@ void ShowDiskFailure(const std::string& name, int16_t dosStatus, int16_t& result
   toolkit::MessageBox(name, result);
 }
 
-int16_t CentredColumn(const std::string& text) {
-  return base::Cint(40 - static_cast<double>(text.size()) / 2);
-}
 
 // The chosen button is marked: the key and run-on choices by a square, the seconds choice by
 // its value.
@@ -103,7 +100,7 @@ void DrawTimingDialog(int16_t& x, int16_t& y) {
   toolkit::OpenWindow(13, 5, 66, 21, x, y);
   platform::SetColours(Config.MessageColour, Config.BackColour);
   const std::string& title = resources::DialogueText(kTimingTitle);
-  platform::WriteText(6, CentredColumn(title), title);
+  platform::WriteText(6, toolkit::CentredColumn(title), title);
   for (const TimingText& t : kTimingTexts) {
     platform::WriteText(t.row, t.column, resources::DialogueText(t.number));
   }
@@ -253,7 +250,7 @@ void ShowViews(int16_t pause, int16_t& result) {
     platform::SetColours(Config.MessageColour, Config.BackColour);
     platform::WriteRepeated(1, 1, 32, 78);
     const std::string& prompt = resources::DialogueText(kRunningPrompt);
-    platform::WriteText(1, CentredColumn(prompt), prompt);
+    platform::WriteText(1, toolkit::CentredColumn(prompt), prompt);
     platform::SetColours(Config.CurrentColour, Config.BackColour);
   } else if (Run.MenuItem == kViewItem) {
     toolkit::HidePointer();

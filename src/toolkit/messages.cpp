@@ -20,7 +20,8 @@ using frame::Config;
 
 constexpr int16_t kEscapeScan = 1;
 
-int16_t CentredColumn(const std::string& text) {
+// A message line is centred on column 28, the middle of the message box.
+int16_t MessageBoxColumn(const std::string& text) {
   return base::Cint(28 - base::Fix(static_cast<double>(text.size()) / 2));
 }
 
@@ -60,8 +61,8 @@ void MessageBox(const std::string& extra, int16_t n) {
   if (resources::ErrorText(n).empty()) n = 64;
   platform::SetColours(Config.MaxColour, Config.BackColour);
   const std::string& text = resources::ErrorText(n);
-  platform::WriteText(12, CentredColumn(text), text);
-  if (!extra.empty()) platform::WriteText(13, CentredColumn(extra), extra);
+  platform::WriteText(12, MessageBoxColumn(text), text);
+  if (!extra.empty()) platform::WriteText(13, MessageBoxColumn(extra), extra);
   platform::SetColours(Config.CurrentColour, Config.BackColour);
   frame::Run.AreaCursorShape = 8;
   frame::Run.PointerX = static_cast<int16_t>(58 * Config.CellWidth);

@@ -36,6 +36,10 @@ void WriteCharacter(int16_t row, int16_t column, unsigned char code) {
 
 }  // namespace
 
+int16_t CentredColumn(const std::string& text) {
+  return base::Cint(40 - static_cast<double>(text.size()) / 2);
+}
+
 void LoadPalette() {
   for (int16_t colour = 0; colour <= Config.MaxColour && colour < 16; ++colour) {
     platform::SetPaletteRegister(colour, Config.Palette[static_cast<size_t>(colour)]);

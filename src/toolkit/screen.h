@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/video/graphics.h"
 
@@ -39,6 +40,9 @@ void SetTextScreen();
 // Loads palette registers 0..MaxColour from the configuration's Palette (after a mode switch, or
 // when video page 1 is shown or left).
 void LoadPalette();
+
+// The start column of a text centred on column 40: CINT(40 - length / 2).
+int16_t CentredColumn(const std::string& text);
 
 void ClearCells(int16_t left, int16_t top, int16_t right, int16_t bottom);
 void DrawFrame(int16_t left, int16_t top, int16_t right, int16_t bottom);

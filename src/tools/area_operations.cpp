@@ -222,7 +222,7 @@ void MagnifierEditor(int16_t& x, int16_t& y) {
   int16_t answerX = 0, answerY = 0;
   toolkit::OpenWindow(22, 4, 57, 21, answerX, answerY);
   const std::string& title = resources::DialogueText(kMagnifierTitle);
-  platform::WriteText(5, base::Cint(40 - static_cast<double>(title.size()) / 2), title);
+  platform::WriteText(5, toolkit::CentredColumn(title), title);
   const Grid grid = MagnifierGrid();
   DrawGrid(grid, block);
 

@@ -135,7 +135,7 @@ bool LoadTopic(Viewer& v) {
 }
 
 void WriteCentred(int16_t row, const std::string& text) {
-  platform::WriteText(row, base::Cint(40 - static_cast<double>(text.size()) / 2), text);
+  platform::WriteText(row, toolkit::CentredColumn(text), text);
 }
 
 void DrawHelpWindow() {
