@@ -44,10 +44,8 @@ void ShowTextCursor(int16_t x, int16_t y) {
 
 size_t Index(int16_t value) { return static_cast<size_t>(value); }
 
-}  // namespace
-
-void FieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClass,
-               std::string& text, int16_t& exitCode) {
+void EditField(int16_t row, int16_t column, int16_t width, int16_t characterClass,
+               std::string& text, int16_t& exitCode, bool proposal) {
   const bool fixed = width < 0;
   const int16_t cells = static_cast<int16_t>(fixed ? -width : width);
   const bool textScreen = platform::IsTextMode(frame::Run.CurrentMode);
@@ -81,6 +79,9 @@ void FieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClas
     platform::WriteText(row, static_cast<int16_t>(column + position), tail);
   };
 
+  // Behind the last character of a full text: the cursor stands on the last cell, and Backspace
+  // takes that character away.
+  bool behindLast = false;
   exitCode = 0;
   for (;;) {
     const int16_t cursorColumn = static_cast<int16_t>(column + position);
@@ -101,10 +102,16 @@ void FieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClas
       HidePointer();
     }
 
+    // Any key but a character means the proposal is being edited, not replaced.
+    if (code != 0 || ascii == kBackspace) proposal = false;
+    const bool wasBehindLast = behindLast;
+    behindLast = false;
+
     if (code == kHomeCode) {
       position = 0;
     } else if (code == kEndCode) {
       position = atMostLastPlace(text.size());
+      behindLast = text.size() >= Index(cells) && cells > 0;
     } else if (code == kInsCode && !fixed) {
       insert = !insert;
     } else if (code == kInsCode) {
@@ -132,6 +139,10 @@ void FieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClas
     } else if (code != 0) {
       exitCode = code;
       break;
+    } else if (ascii == kBackspace && wasBehindLast) {
+      text.pop_back();
+      position = static_cast<int16_t>(text.size());
+      rewrite(true);
     } else if (ascii == kBackspace) {
       if (position >= 1 && text.size() >= Index(position)) {
         text.erase(Index(position) - 1, 1);
@@ -147,6 +158,12 @@ void FieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClas
         SoundError();
         continue;
       }
+      if (proposal) {
+        proposal = false;
+        platform::WriteRepeated(row, column, ' ', cells);
+        text.clear();
+        position = 0;
+      }
       if (!insert && Index(position) < text.size()) {
         text[Index(position)] = character;
       } else {
@@ -156,7 +173,11 @@ void FieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClas
       if (cutOff) text.resize(Index(cells));
       if (cutOff && position == lastPlace) SoundError();
       rewrite(false);
-      if (position < lastPlace) ++position;
+      if (position < lastPlace) {
+        ++position;
+      } else {
+        behindLast = text.size() >= Index(cells);
+      }
     }
   }
 
@@ -174,6 +195,18 @@ void FieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClas
   }
 }
 
+}  // namespace
+
+void FieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClass,
+               std::string& text, int16_t& exitCode) {
+  EditField(row, column, width, characterClass, text, exitCode, false);
+}
+
+void ProposalEdit(int16_t row, int16_t column, int16_t width, int16_t characterClass,
+                  std::string& text, int16_t& exitCode) {
+  EditField(row, column, width, characterClass, text, exitCode, true);
+}
+
 double NumberValue(const std::string& text) {
   std::string packed;
   for (char character : text) {
@@ -189,7 +222,7 @@ void IntegerField(int16_t row, int16_t column, int16_t width, int16_t& value, in
                   int16_t maximum, int16_t& exitCode) {
   std::string text = FormatInt(value, width);
   for (;;) {
-    FieldEdit(row, column, static_cast<int16_t>(-width), 2, text, exitCode);
+    ProposalEdit(row, column, static_cast<int16_t>(-width), 2, text, exitCode);
     value = base::Cint(NumberValue(text));
     if ((minimum == 0 && maximum == 0) || (minimum <= value && value <= maximum)) return;
     SoundError();
@@ -200,7 +233,7 @@ void RealField(int16_t row, int16_t column, int16_t width, float& value, float m
                float maximum, int16_t& exitCode) {
   std::string text = FormatReal(value, width);
   for (;;) {
-    FieldEdit(row, column, static_cast<int16_t>(-width), 2, text, exitCode);
+    ProposalEdit(row, column, static_cast<int16_t>(-width), 2, text, exitCode);
     value = static_cast<float>(NumberValue(text));
     if ((minimum == 0.0f && maximum == 0.0f) || (minimum <= value && value <= maximum)) return;
     SoundError();

@@ -27,7 +27,13 @@ void ResetFieldEdit();
 void FieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClass,
                std::string& text, int16_t& exitCode);
 
-// Number fields in fixed overwrite mode: edited again until the value lies in minimum..maximum,
+// FieldEdit of a field that shows a proposed value (a name, a number, an answer): the first
+// character typed before any cursor key replaces the whole proposal; after a cursor key the text
+// is edited as in FieldEdit.
+void ProposalEdit(int16_t row, int16_t column, int16_t width, int16_t characterClass,
+                  std::string& text, int16_t& exitCode);
+
+// Number fields in fixed overwrite mode, their value a proposal: edited again until the value lies in minimum..maximum,
 // unless both bounds are 0.
 void IntegerField(int16_t row, int16_t column, int16_t width, int16_t& value, int16_t minimum,
                   int16_t maximum, int16_t& exitCode);

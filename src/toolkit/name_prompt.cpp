@@ -25,7 +25,7 @@ void AskName(std::string& name, int16_t& answer) {
   platform::WriteText(kPromptRow, kPromptColumn, prompt);
   std::string field = name;
   int16_t exitCode = 0;
-  FieldEdit(kPromptRow, static_cast<int16_t>(kPromptColumn + prompt.size() + 1), kNameWidth, 1,
+  ProposalEdit(kPromptRow, static_cast<int16_t>(kPromptColumn + prompt.size() + 1), kNameWidth, 1,
             field, exitCode);
   x = static_cast<int16_t>(65 * frame::Config.CellWidth);
   y = static_cast<int16_t>(7 * frame::Config.CellHeight);

@@ -114,11 +114,12 @@ TEST_F(ChartSettingsTest, RangeWindowSwitchesAndFields) {
   const std::vector<Case> cases = {
       // Opening takes the table's rows and scale while they are automatic.
       {{range, kRangeOk}, 1, 1, 4, 1, 0, 0, 12},
-      // A typed row ends the automatic rows; 600 is beyond the last row and is refused.
+      // A typed row ends the automatic rows; 600 is beyond the last row and is refused, and
+      // what is typed then replaces it.
       {{range, ClickCell(60, 14), "type 600", "key Enter", "type 3", "key Enter", kRangeOk},
        0,
        1,
-       300,
+       3,
        1,
        0,
        0,

@@ -68,6 +68,13 @@ TEST_F(FieldEditTest, EditingKeysCharacterClassesAndExitCodes) {
       {"Backspace", 8, 0, "abcd", "key End\nkey Backspace\nkey Backspace\nkey Enter", "ab", 100,
        0},
       {"Backspace at 0", 8, 0, "ab", "key Backspace\nkey Enter", "ab", 100, 1},
+      // The cursor stands on the last cell of a full field, but behind its last character.
+      {"End, Backspace in a full field", 4, 0, "abcd", "key End\nkey Backspace\nkey Enter", "abc",
+       100, 0},
+      {"Backspace after filling the field", 4, 0, "", "type abcd\nkey Backspace\nkey Enter",
+       "abc", 100, 0},
+      {"a second Backspace goes on", 4, 0, "abcd",
+       "key End\nkey Backspace\nkey Backspace\nkey Enter", "ab", 100, 0},
       {"Left at 0", 8, 0, "ab", "key Left\nkey Enter", "ab", 100, 1},
       {"Right past the end", 8, 0, "ab", "key End\nkey Right\nkey c\nkey Enter", "ab c", 100, 0},
       {"Right at the last place", 3, 0, "", "key Right\nkey Right\nkey Right\nkey Esc", "", 127, 1},
@@ -87,6 +94,32 @@ TEST_F(FieldEditTest, EditingKeysCharacterClassesAndExitCodes) {
     EXPECT_EQ(Sounds(), c.sounds) << c.what;
     EXPECT_EQ(host_.PendingSteps(), 0u) << c.what;
   }
+}
+
+TEST_F(FieldEditTest, AProposalIsReplacedByTheFirstCharacterTyped) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* after;
+  } cases[] = {
+      {"typed over", "type pic2\nkey Enter", "pic2"},
+      {"edited after a cursor key", "key End\ntype 2\nkey Enter", "PIC1.MSP2"},
+      {"edited after Backspace", "key Right\nkey Backspace\ntype x\nkey Enter", "xIC1.MSP"},
+      {"Enter keeps it", "key Enter", "PIC1.MSP"},
+  };
+  for (const Case& c : cases) {
+    Begin(c.script);
+    std::string text = "PIC1.MSP";
+    int16_t exitCode = 0;
+    ProposalEdit(kRow, kColumn, 12, 1, text, exitCode);
+    EXPECT_EQ(text, c.after) << c.what;
+    EXPECT_EQ(Cells(kRow, kColumn, 12).substr(0, text.size()), text) << c.what;
+  }
+  // A number field shows its value as a proposal: 5 typed over 15 is 5, not 515.
+  Begin("type 5\nkey Enter");
+  int16_t value = 15, exitCode = 0;
+  IntegerField(kRow, kColumn, 3, value, 0, 0, exitCode);
+  EXPECT_EQ(value, 5);
 }
 
 TEST_F(FieldEditTest, TheScreenShowsTheEditedTextInTheFieldsCells) {

@@ -42,7 +42,11 @@ TEST_F(NamePromptTest, AnswersWithTheNameInCapitals) {
       {"an empty field answers 2", "old", "key Del\nkey Del\nkey Del\nkey Enter\nkey Enter", 2,
        "old"},
       {"the negative answer", "old", "type x\nkey Enter\nkey Esc", 2, "old"},
-      {"Esc in the field still asks", "old", "type x\nkey Esc\nkey Enter", 1, "XOLD"},
+      // The proposed name is replaced by what is typed; after a cursor key it is edited.
+      {"Esc in the field still asks", "old", "type x\nkey Esc\nkey Enter", 1, "X"},
+      {"typed over the proposal", "PIC1.MSP", "type pic2\nkey Enter\nkey Enter", 1, "PIC2"},
+      {"edited after a cursor key", "PIC1.MSP", "key End\ntype x\nkey Enter\nkey Enter", 1,
+       "PIC1.MSPX"},
   };
   for (const Case& c : cases) {
     Begin(c.keys);
