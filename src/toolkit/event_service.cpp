@@ -400,7 +400,8 @@ void InitPointer(int16_t device, int16_t& mode) {
     platform::MouseCall(ax, bx, cx, dx);
     mode = 2;
   } else if (device == 3) {
-    const int16_t port = Config.TabletPort == 2 ? int16_t{1} : int16_t{0};
+    // Kept from 0, as the BIOS numbers the ports: 0 COM1, 1 COM2.
+    const int16_t port = Config.TabletPort == 1 ? int16_t{1} : int16_t{0};
     int16_t status = 0, error = 0;
     // 9600 baud, no parity, one stop bit, 8 data bits; then odd parity through the line control.
     platform::SerialInit(port, 0xE3, status, error);

@@ -116,20 +116,24 @@ TEST_F(DosDiskFree, InvalidOrNotReadyDrivesReport65535) {
 TEST_F(DosServices, EquipmentCountsMappedFloppiesAndConfiguredPorts) {
   struct Case {
     bool a, b;
-    int printers, serials;
-    int16_t floppies;
+    int printers;
+    const char* serialPorts;  // T: a tablet on that port, -: none
+    int16_t floppies, serials;
   };
   const Case cases[] = {
-      {false, false, 0, 0, 0}, {true, false, 1, 0, 1}, {true, true, 3, 2, 2},
-      {false, true, 0, 1, 1},  {true, true, 2, 1, 2},
+      {false, false, 0, "--", 0, 0}, {true, false, 1, "--", 1, 0}, {true, true, 3, "TT", 2, 2},
+      {false, true, 0, "T-", 1, 1},  {true, true, 2, "T-", 2, 1},
+      // COM2 alone: the ports count up to it, so that it can be chosen.
+      {false, false, 0, "-T", 0, 2},
   };
   for (const Case& c : cases) {
     Config = MachineConfig{};
     if (c.a) MapDrive('A');
     if (c.b) MapDrive('B');
     for (int i = 0; i < c.printers; ++i) Config.printers[i] = "sim";
-    // A port that is not first still counts.
-    for (int i = 0; i < c.serials; ++i) Config.serialPorts[1 - i] = "tablet";
+    for (int i = 0; i < 2; ++i) {
+      if (c.serialPorts[i] == 'T') Config.serialPorts[i] = "tablet";
+    }
     int16_t floppies = -1, printers = -1, serials = -1;
     Equipment(floppies, printers, serials);
     EXPECT_EQ(floppies, c.floppies);

@@ -146,11 +146,11 @@ TEST_F(EventServiceTest, LargeMouseJumpsAreSpedUpInBothAxes) {
 
 class TabletTest : public EventServiceTest {
  protected:
-  // A tablet of one unit per pixel over the 640 x 480 screen on COM1.
-  void BeginTablet(const std::string& script, float width = 640.0f) {
+  // A tablet of one unit per pixel over the 640 x 480 screen on COM1 (port 0) or COM2 (1).
+  void BeginTablet(const std::string& script, float width = 640.0f, int16_t port = 0) {
     Begin(1, script);
-    platform::Config.serialPorts[0] = "tablet";
-    Config.TabletPort = 1;
+    platform::Config.serialPorts[static_cast<size_t>(port)] = "tablet";
+    Config.TabletPort = port;
     Config.TabletResolution = 1;
     Config.TabletWidth = width;
     Config.TabletHeight = 480.0f;
@@ -165,6 +165,21 @@ TEST_F(TabletTest, SetUpSendsTheStartByteAndFallsBackWithoutASize) {
   EXPECT_EQ(platform::SerialPorts.ports[0].settings, (platform::SerialSettings{9600, 'O', 1, 8}));
   BeginTablet("", 0.0f);
   EXPECT_EQ(frame::Run.InputMode, 1);
+}
+
+TEST_F(TabletTest, ATabletOnCom2IsSetUpAndReadThere) {
+  BeginTablet("", 640.0f, 1);
+  EXPECT_EQ(platform::SerialSent(2), std::vector<uint8_t>{0x40});
+  EXPECT_TRUE(platform::SerialSent(1).empty());
+  // The line control went to COM2's register: odd parity there, COM1 left alone.
+  EXPECT_EQ(platform::SerialPorts.ports[1].settings, (platform::SerialSettings{9600, 'O', 1, 8}));
+  EXPECT_NE(platform::SerialPorts.ports[0].settings.parity, 'O');
+  platform::SerialArrive(2, {0x81, 100, 0, 80, 0});
+  int16_t x = 300, y = 200, code = -1;
+  WaitEvent(x, y, 0, code);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 400);
 }
 
 TEST_F(TabletTest, APacketWithAByteAbove128IsDropped) {

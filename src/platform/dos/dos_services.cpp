@@ -99,9 +99,13 @@ void MakeDirectory(const std::string& path, int16_t& status) {
 
 uint16_t EquipmentWord() {
   const int floppies = (DriveMapped(0) ? 1 : 0) + (DriveMapped(1) ? 1 : 0);
+  // Ports count up to the last one configured: a COM2 alone still answers as COM2.
   const auto configured = [](const auto& ports) {
-    return static_cast<unsigned>(
-        std::count_if(ports.begin(), ports.end(), [](const std::string& p) { return !p.empty(); }));
+    unsigned count = 0;
+    for (size_t i = 0; i < ports.size(); ++i) {
+      if (!ports[i].empty()) count = static_cast<unsigned>(i + 1);
+    }
+    return count;
   };
   unsigned word = 0;
   if (floppies > 0) word |= 1u | (static_cast<unsigned>(floppies - 1) << 6);
