@@ -53,6 +53,9 @@ struct EngineState {
   std::array<std::string, kScriptSlots + 1> DrawingScript;
   int16_t RecordingOn = 0;
   int16_t RecordCursor = 0;  // slot of the last recorded line
+  // 1 once a tool has drawn in the drawing area since the drawing was made new, recorded or not:
+  // a save of a script that holds nothing but its prologue then asks first.
+  int16_t DrawnSinceNew = 0;
 
   // The recorder's memory of the previous item and of the run of equal items it folds into one
   // line. Points are world x1, y1, x2, y2.

@@ -43,6 +43,7 @@ void StartEmptyDrawing(std::string& drawingName) {
   Engine.LastLine.clear();
   drawingName.clear();
   Engine.RecordingOn = 0;
+  Engine.DrawnSinceNew = 0;
   SetTransform(0, 0);
   Engine.PlotOffsetX = 0;
   Engine.PlotOffsetY = 0;

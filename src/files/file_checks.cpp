@@ -272,4 +272,43 @@ int16_t DiskFailureMessage(int16_t dosStatus) {
   }
 }
 
+namespace {
+
+// Whether a directory can be searched, without a message.
+bool Searchable(const std::string& directory) {
+  std::string line = PathIn(directory, "*.*");
+  line.resize(kSearchLineLength, '\0');
+  int16_t status = 0;
+  platform::FindFirst(line, status);
+  return status == platform::kDosOk || status == platform::kDosNoMoreFiles;
+}
+
+}  // namespace
+
+void MakeDataDirectory(const std::string& directory, int16_t& result) {
+  result = 0;
+  if (directory.size() <= 3 || Searchable(directory)) return;
+  // Level by level from the root, as DOS makes one directory at a time.
+  size_t end = 2;
+  while (result == 0 && end < directory.size()) {
+    end = directory.find('\\', end + 1);
+    if (end == std::string::npos) end = directory.size();
+    const std::string level = directory.substr(0, end);
+    if (level.size() <= 3 || Searchable(level)) continue;
+    int16_t status = 0;
+    platform::MakeDirectory(level, status);
+    if (status == platform::kDosOk) continue;
+    if (status == platform::kDosWriteProtected) {
+      result = 32;
+    } else if (status == platform::kDosPathNotFound && !Searchable(directory.substr(0, 2))) {
+      result = 2;
+    } else if (platform::FileExists(level)) {
+      result = kNameTakenByFile;
+    } else {
+      result = kDirectoryNotMade;
+    }
+  }
+  if (result != 0) toolkit::MessageBox(directory, result);
+}
+
 }  // namespace files

@@ -66,6 +66,8 @@ constexpr int kScriptsTitle = 13;
 constexpr int kChartsTitle = 9;
 constexpr int kFontsTitle = 38;
 constexpr int kViewListsTitle = 40;
+constexpr int kNothingRecordedTitle = 205;
+constexpr int kNothingRecordedQuestion = 206;
 
 // Item 14's text typed with the text tool and not yet recorded, with its place, colour and size.
 struct PendingText {
@@ -82,6 +84,9 @@ void TakeSnapshot() {
   toolkit::SaveArea(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom,
                     kSnapshotSlot);
 }
+
+// A tool drew in the drawing area.
+void MarkDrawn() { engine::Engine.DrawnSinceNew = 1; }
 
 const std::string& ScriptDirectory() {
   return Run.ScriptDirectory.empty() ? Config.UserDirectory : Run.ScriptDirectory;
@@ -215,6 +220,7 @@ void ToolLoop(int16_t item) {
       case 11: tools::LineTool(x, y); break;
       default: break;
     }
+    MarkDrawn();
     Run.PointerX = x;
     Run.PointerY = y;
   }
@@ -227,6 +233,7 @@ void EllipseLoop() {
     ClampedClick(points[2 * taken], points[2 * taken + 1]);
     if (++taken < 3) continue;
     tools::EllipseTool(points[0], points[1], points[2], points[3], points[4], points[5]);
+    MarkDrawn();
     Run.PointerX = points[0];
     Run.PointerY = points[1];
     taken = 0;
@@ -236,6 +243,7 @@ void EllipseLoop() {
 void EraserLoop() {
   while (NextEvent(5)) {
     tools::EraserTool(Run.PointerX, Run.PointerY);
+    MarkDrawn();
   }
 }
 
@@ -248,6 +256,7 @@ void PaintLoop() {
     int16_t pattern = tools::Choices.CurrentPattern;
     engine::PaintArea(x, y, pattern, Config.CurrentColour);
     platform::ResetViewport();
+    MarkDrawn();
   }
 }
 
@@ -271,6 +280,7 @@ void AreaOperationsLoop() {
         continue;
       }
       tools::AreaTool(x, y);
+      MarkDrawn();
       Run.PointerX = x;
       Run.PointerY = y;
     }
@@ -300,11 +310,48 @@ void OpenScript() {
   engine::StopRecording(engine::Engine.RecordingOn);
 }
 
+// Whether the script holds no more than its prologue.
+bool OnlyPrologue() {
+  for (size_t slot = 7; slot <= engine::kScriptSlots; ++slot) {
+    if (!engine::Engine.DrawingScript[slot].empty()) return false;
+  }
+  return true;
+}
+
+// A drawing made while recording was off is not in the script: the user is told so before a
+// save that would keep only the prologue, and may save it all the same (answer 1).
+bool EmptySaveConfirmed() {
+  if (engine::Engine.DrawnSinceNew == 0 || !OnlyPrologue()) return true;
+  int16_t x = 0, y = 0;
+  toolkit::OpenWindow(17, 8, 62, 14, x, y);
+  for (const auto& [row, number] : {std::pair{9, kNothingRecordedTitle},
+                                    std::pair{11, kNothingRecordedQuestion}}) {
+    const std::string& text = resources::DialogueText(number);
+    platform::WriteText(static_cast<int16_t>(row), toolkit::CentredColumn(text), text);
+  }
+  int16_t answer = 0;
+  toolkit::WaitAnswer(x, y, answer);
+  return answer == 1;
+}
+
+// The operations that save under a name asked for: the item's current name becomes the one
+// saved under only when the save worked, so a refused or failed save shows the old name.
+template <typename Save>
+bool SaveUnderName(std::string& currentName, Save save) {
+  std::string name = currentName;
+  int16_t result = 0;
+  save(name, result);
+  if (result != 0) return false;
+  currentName = name;
+  return true;
+}
+
 // Item 12, field 8: the drawing is saved in UserDirectory under a name asked for.
 void SaveDrawing() {
-  int16_t result = 0;
-  scriptfiles::SaveScript(Run.ScriptName, result);
-  Run.ScriptDirectory = Config.UserDirectory;
+  if (!EmptySaveConfirmed()) return;
+  if (SaveUnderName(Run.ScriptName, scriptfiles::SaveScript)) {
+    Run.ScriptDirectory = Config.UserDirectory;
+  }
 }
 
 // Item 12, field 7: the drawing played on the current vector device.
@@ -359,8 +406,9 @@ void RunPictureField(int16_t field) {
     case 4: output::PrintSettingsDialog(); break;
     case 5: output::PrintPicture(Run.PictureDirectory, Run.PictureName); break;
     case 6:
-      output::SavePicture(Run.PictureName, result);
-      Run.PictureDirectory = Config.UserDirectory;
+      if (SaveUnderName(Run.PictureName, output::SavePicture)) {
+        Run.PictureDirectory = Config.UserDirectory;
+      }
       break;
     default: break;
   }
@@ -405,7 +453,11 @@ void RunFontField(int16_t field) {
       RecordPendingText();
       WithoutSnapshot([] { fonts::FontEditor(Run.FontTitle, Run.CharacterWidth); });
       break;
-    case 3: fonts::SaveFont(Run.FontName, Run.FontTitle, result); break;
+    case 3:
+      SaveUnderName(Run.FontName, [](std::string& name, int16_t& saved) {
+        fonts::SaveFont(name, Run.FontTitle, saved);
+      });
+      break;
     case 4: fonts::TextSizeDialog(Run.CharacterWidth); break;
     default: break;
   }
@@ -428,7 +480,7 @@ void RunChartField(int16_t field) {
     case 3: charts::DrawChart(-1, -1, Run.CharacterWidth, result); break;
     case 4: charts::EditChartTable(); break;
     case 5: charts::ChartSettingsDialog(); break;
-    case 6: charts::SaveChartTable(Run.ChartFileName, result); break;
+    case 6: SaveUnderName(Run.ChartFileName, charts::SaveChartTable); break;
     case 7: charts::ShowChartStatistics(Run.CharacterWidth); break;
     default: break;
   }
@@ -448,7 +500,7 @@ void RunViewField(int16_t field) {
     }
     case 2: scriptfiles::EditViewList(); break;
     case 3: scriptfiles::ViewTimingDialog(Run.ViewPause); break;
-    case 4: scriptfiles::SaveViewList(Run.ViewListName, result); break;
+    case 4: SaveUnderName(Run.ViewListName, scriptfiles::SaveViewList); break;
     case 5:
       scriptfiles::ShowViews(Run.ViewPause, result);
       DrawMainScreen(0);
@@ -479,6 +531,7 @@ void OptionRowLoop(int16_t item) {
       int16_t x = 0, y = 0;
       ClampedClick(x, y);
       fonts::TextTool(x, y, Pending.text, Pending.x, Pending.y, Pending.colour, Pending.size);
+      MarkDrawn();
       continue;
     }
     if (code > 200 && code <= 200 + OptionFieldCount(item)) {

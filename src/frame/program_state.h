@@ -9,9 +9,11 @@
 
 namespace frame {
 
+// Before a configuration is read, the values hold what a first installation proposes for the
+// machine the program runs on: a VGA adapter (choice 1), a mouse, LPT1 and COM1.
 struct Configuration {
   int16_t SetupChoice = 2;  // the general choice of the setup dialog, 1 or 2
-  int16_t AdapterKind = 6;
+  int16_t AdapterKind = 1;
   int16_t TextMode = 3;
   int16_t GraphicsMode = 6;
   int16_t PlaneCount = 1;
@@ -33,10 +35,10 @@ struct Configuration {
   int16_t ShadeColour2 = 15;
   int16_t ShadeColour3 = 15;
   int16_t ShadeColour4 = 15;
-  int16_t InputDevice = 1;
+  int16_t InputDevice = 2;
   int16_t MouseSpeed = 1;
-  int16_t PrinterPort = 1;
-  int16_t TabletPort = 1;
+  int16_t PrinterPort = 0;  // ports kept from 0, as the BIOS numbers them
+  int16_t TabletPort = 0;
   int16_t TabletResolution = 0;
   float TabletWidth = 0;
   float TabletHeight = 0;

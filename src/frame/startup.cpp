@@ -66,6 +66,10 @@ void StartDrawingProgram(const std::string& commandTail) {
   resources::ReadConfig(status);
   if (status != 0) resources::SetupDialog(1);
   ShowTitleScreen();
+  // The drawings go into the data directory: the setup (on the first start or from the title
+  // screen) may just have named it, or it went missing since. A failure is shown and the program
+  // goes on; a save there then says why it cannot.
+  files::MakeDataDirectory(Config.UserDirectory, status);
 
   files::BuildDriveList();
   scriptfiles::ResetViewLists();

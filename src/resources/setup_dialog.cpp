@@ -93,10 +93,11 @@ bool Confirmed(int16_t row, int16_t labelNumber) {
   const std::string yes = Capitals(DialogueText(198));
   const std::string no = Capitals(DialogueText(199));
   for (;;) {
-    std::string answer;
+    // The yes word is proposed, so that Enter accepts the page; a typed answer replaces it.
+    std::string answer = yes.substr(0, 1);
     int16_t exitCode = 0;
     platform::SetColours(kValueColour, 0);
-    toolkit::FieldEdit(row, column, 1, 0, answer, exitCode);
+    toolkit::ProposalEdit(row, column, 1, 0, answer, exitCode);
     answer = Capitals(answer);
     if (!answer.empty() && answer == yes) return true;
     if (!answer.empty() && answer == no) return false;
@@ -195,7 +196,7 @@ void DirectoryPage() {
   for (;;) {
     int16_t exitCode = 0;
     platform::SetColours(kValueColour, 0);
-    toolkit::FieldEdit(15, column, 32, 0, Config.UserDirectory, exitCode);
+    toolkit::ProposalEdit(15, column, 32, 0, Config.UserDirectory, exitCode);
     if (AcceptableDirectory(Config.UserDirectory)) return;
     toolkit::SoundError();
     WriteLine(17, 64);
@@ -303,11 +304,19 @@ void DrawMenu(int16_t donePages) {
   Write(20, kMenuColumn, SetupText(11), kPromptColour);
 }
 
+// The first page not done yet, or finishing when all are done.
+int16_t NextChoice(int16_t donePages) {
+  for (int16_t page = 1; page <= kLastPage; ++page) {
+    if ((donePages & (1 << (page - 1))) == 0) return page;
+  }
+  return kFinishChoice;
+}
+
 // The menu until the user finishes; a choice to quit ends the program.
 void RunMenu(int16_t mode) {
   int16_t donePages = mode == 2 ? kAllPages : int16_t{0};
-  // The field offers the first page at first, and then the last choice.
-  int16_t choice = mode == 2 ? kFinishChoice : int16_t{1};
+  // The field offers the next page to do, so that Enter leads through the whole setup.
+  int16_t choice = NextChoice(donePages);
   DrawSetupFrame();
   for (;;) {
     DrawMenu(donePages);
@@ -321,6 +330,7 @@ void RunMenu(int16_t mode) {
     if (choice == kQuitChoice) frame::EndProgram();
     if (choice == kFinishChoice) return;
     if (RunPage(choice)) donePages = static_cast<int16_t>(donePages | 1 << (choice - 1));
+    choice = NextChoice(donePages);
   }
 }
 

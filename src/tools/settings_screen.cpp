@@ -8,6 +8,7 @@
 #include "base/basic_numbers.h"
 #include "engine/command_recorder.h"
 #include "engine/engine_state.h"
+#include "files/file_checks.h"
 #include "frame/program_state.h"
 #include "platform/devices/mouse.h"
 #include "platform/video/graphics.h"
@@ -171,7 +172,7 @@ void EditDirectory() {
   for (;;) {
     platform::SetColours(Config.MaxColour, Config.BackColour);
     int16_t exitCode = 0;
-    toolkit::FieldEdit(kDirectoryRow, kFieldColumn, kDirectoryWidth, 0, Config.UserDirectory,
+    toolkit::ProposalEdit(kDirectoryRow, kFieldColumn, kDirectoryWidth, 0, Config.UserDirectory,
                        exitCode);
     if (DirectoryAccepted(Config.UserDirectory)) return;
     toolkit::SoundError();
@@ -212,6 +213,11 @@ bool ApplySettings(const SavedValues& saved) {
     int16_t status = 0;
     resources::WriteConfig(status);
     if (status != 0) return false;
+  }
+  if (Config.UserDirectory != saved.userDirectory) {
+    // A failure is shown; the new directory stays chosen, as the user typed it.
+    int16_t made = 0;
+    files::MakeDataDirectory(Config.UserDirectory, made);
   }
   if (engine::Engine.FillMode != saved.fillMode) {
     RedrawPatternColumn();

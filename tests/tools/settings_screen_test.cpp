@@ -99,7 +99,7 @@ TEST_F(SettingsTest, DirectoryOfTheWrongFormIsEditedAgain) {
        "key Backspace\nkey Enter\nkey End\ntype DATA\nkey Enter",
        1, "C:\\DATA"},
       // A name without a drive is refused.
-      {"key Del\nkey Del\nkey Del\nkey Enter\nkey Home\ntype D:\\\nkey Enter", 1, "D:\\MACROS"},
+      {"key Del\nkey Del\nkey Del\nkey Enter\nkey Home\ntype C:\\\nkey Enter", 1, "C:\\MACROS"},
   };
   for (const Case& c : cases) {
     Open(ClickCell(40, 15) + "\n" + c.typed + "\n" + kOk);
