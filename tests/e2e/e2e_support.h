@@ -22,9 +22,11 @@ namespace e2e {
 
 namespace fs = std::filesystem;
 
-// Runs a program with its arguments; standard error goes to errorFile when one is given.
-// Gives the exit status, -1 when it did not exit normally.
-inline int RunProgram(const std::vector<std::string>& args, const std::string& errorFile = "") {
+// Runs a program with its arguments; standard error goes to errorFile when one is given, and the
+// program starts in directory when one is given. Gives the exit status, -1 when it did not exit
+// normally.
+inline int RunProgram(const std::vector<std::string>& args, const std::string& errorFile = "",
+                      const std::string& directory = "") {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -34,6 +36,7 @@ inline int RunProgram(const std::vector<std::string>& args, const std::string& e
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
   }
+  if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

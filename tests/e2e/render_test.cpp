@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e_support.h"
@@ -44,6 +45,10 @@ TEST_P(Render, DrawsTheScriptAsExpected) {
   EXPECT_EQ(status, c.status) << e2e::ReadText(errors);
   if (*c.message != '\0') {
     EXPECT_NE(e2e::ReadText(errors).find(c.message), std::string::npos) << e2e::ReadText(errors);
+    // What was drawn up to the end is written, and said to be only that.
+    EXPECT_NE(e2e::ReadText(errors).find(picture + " holds only what was drawn before playback ended"),
+              std::string::npos)
+        << e2e::ReadText(errors);
   } else {
     EXPECT_EQ(e2e::ReadText(errors), "");
   }
@@ -73,6 +78,31 @@ TEST(RenderFiles, APictureFileHoldsTheDrawingArea) {
   EXPECT_EQ(word(3), 182);
   EXPECT_EQ(word(13), 4);
   EXPECT_EQ(word(14), 14);
+}
+
+TEST(RenderFiles, NoPartialLeavesTheOldPictureOfAPlaybackEndedByAMessage) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("render_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string old = (dir / "old.png").string(), none = (dir / "none.png").string();
+  const std::string errors = (dir / "no_partial.err").string();
+  std::ofstream(old, std::ios::binary) << "old";
+  fs::remove(none);
+  for (const std::string& picture : {old, none}) {
+    EXPECT_EQ(e2e::RunProgram({TRACELIN_BATCH, "render", std::string(SCRIPTS_DIR) + "/STOP.OBY",
+                               "-o", picture, "--no-partial"},
+                              errors),
+              1);
+    EXPECT_NE(e2e::ReadText(errors).find("message 19:"), std::string::npos) << e2e::ReadText(errors);
+    EXPECT_NE(e2e::ReadText(errors).find(picture + " is left as it was"), std::string::npos)
+        << e2e::ReadText(errors);
+  }
+  EXPECT_EQ(e2e::ReadText(old), "old");
+  EXPECT_FALSE(fs::exists(none));
+  // A playback that ends without a message is written as ever.
+  EXPECT_EQ(e2e::RunProgram({TRACELIN_BATCH, "render", std::string(SCRIPTS_DIR) + "/LINES.OBY",
+                             "-o", old, "--no-partial"}),
+            0);
+  e2e::ExpectImage(old, "render_LINES_adapter1.png");
 }
 
 TEST(RenderFiles, UsageErrorsGiveStatusTwo) {

@@ -1,8 +1,14 @@
 #include "apps/tracelin_batch/batch_run.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <cstdio>
 
 #include "apps/common/host_options.h"
+#include "base/basic_numbers.h"
+#include "drivers/driver_files.h"
+#include "engine/device_jobs.h"
 #include "engine/drawing_tables.h"
 #include "engine/script_lifecycle.h"
 #include "engine/script_player.h"
@@ -11,28 +17,116 @@
 #include "frame/graphics_start.h"
 #include "frame/program_reset.h"
 #include "frame/program_state.h"
+#include "output/device_output.h"
+#include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_names.h"
 #include "resources/config_file.h"
 #include "resources/text_files.h"
 #include "scriptfiles/script_files.h"
+#include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 
 namespace batch {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr const char* kScriptDrive = "D:";
 constexpr const char* kUserDrive = "E:";
 
+// The characters of text DOS takes in a name, in capitals, at most count of them.
+std::string DosCharacters(const std::string& text, size_t count) {
+  std::string kept;
+  for (char character : text) {
+    if (kept.size() < count && platform::IsDosNameCharacter(character)) kept += character;
+  }
+  return platform::UpperDosName(kept);
+}
+
 }  // namespace
 
-bool DosNamed(const std::filesystem::path& path, const char* what) {
-  const std::string name = path.filename().string();
-  if (platform::IsValidDosName(name)) return true;
-  std::fprintf(stderr, "tracelin-batch: the %s's file name %s is not a DOS name (8 + 3)\n", what,
-               name.c_str());
+StagingDirectory::StagingDirectory() {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / "tracelin-batch-XXXXXX").string();
+  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+StagingDirectory::~StagingDirectory() {
+  std::error_code ec;
+  if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+bool StagingDirectory::Ready() const {
+  if (path_.empty()) std::fprintf(stderr, "tracelin-batch: cannot make a temporary directory\n");
+  return !path_.empty();
+}
+
+std::string StagingDirectory::NameFor(const std::string& hostName) {
+  std::string base = hostName, extension;
+  const size_t point = hostName.rfind('.');
+  if (point != std::string::npos && point > 0) {
+    base = hostName.substr(0, point);
+    extension = DosCharacters(hostName.substr(point + 1), 3);
+  }
+  base = DosCharacters(base, 8);
+  if (base.empty()) base = "FILE";
+  auto joined = [&](const std::string& b) { return extension.empty() ? b : b + "." + extension; };
+  std::string name = platform::IsValidDosName(hostName) ? platform::UpperDosName(hostName)
+                                                        : joined(base);
+  for (char n = '1'; n <= '9' && std::find(taken_.begin(), taken_.end(), name) != taken_.end();
+       ++n) {
+    name = joined(base.substr(0, 6) + "~" + n);
+  }
+  taken_.push_back(name);
+  return name;
+}
+
+bool StagingDirectory::Take(const fs::path& file, const char* what, std::string& dosName) {
+  std::error_code ec;
+  dosName = NameFor(file.filename().string());
+  if (fs::is_regular_file(file, ec) &&
+      fs::copy_file(file, path_ / dosName, fs::copy_options::overwrite_existing, ec)) {
+    return true;
+  }
+  std::fprintf(stderr, "tracelin-batch: cannot read the %s %s\n", what, file.c_str());
+  return false;
+}
+
+bool FindDriver(const std::string& given, fs::path& found) {
+  std::error_code ec;
+  if (fs::path(given).has_parent_path()) {
+    found = fs::absolute(given, ec);
+    if (fs::is_regular_file(found, ec)) return true;
+    std::fprintf(stderr, "tracelin-batch: cannot read the driver %s\n", given.c_str());
+    return false;
+  }
+  const fs::path here = fs::current_path(ec);
+  if (fs::is_regular_file(here / given, ec)) {
+    found = here / given;
+    return true;
+  }
+  platform::ResolvedPath onC;
+  if (platform::IsValidDosName(given) && platform::ResolvePath("C:\\" + given, onC) == 0 &&
+      onC.exists && !onC.directoryEntry) {
+    found = onC.hostPath;
+    return true;
+  }
+  // The shipped drivers have their names in capitals.
+  const fs::path installation = apps::InstallationDirectory();
+  for (const std::string& name : {given, platform::UpperDosName(given)}) {
+    if (fs::is_regular_file(installation / name, ec)) {
+      found = installation / name;
+      return true;
+    }
+  }
+  std::fprintf(stderr,
+               "tracelin-batch: no driver %s in the current directory (%s), on drive C: (%s) or "
+               "in the installation (%s)\n",
+               given.c_str(), here.c_str(), platform::Config.drives[2].hostDirectory.c_str(),
+               installation.c_str());
   return false;
 }
 
@@ -51,7 +145,28 @@ void StartRun(const std::vector<platform::DriveMapping>& drives) {
   files::BuildDriveList();
 }
 
-bool StartDrawing(int16_t adapter, const std::string& script, DrawingFont& font) {
+bool DriverOfKind(const std::string& drive, const std::string& name, bool raster) {
+  drivers::DriverKeyTable keys;
+  int16_t result = 0;
+  const std::string startDirectory = files::Checks.StartDirectory;
+  files::Checks.StartDirectory = drive;
+  drivers::LoadDriverKeys(name, keys, drivers::kDriverKeyCount, result);
+  files::Checks.StartDirectory = startDirectory;
+  if (result != 0) return false;  // the reader has said why
+  const int16_t type = base::Cint(toolkit::NumberValue(keys[1]));
+  const bool rasterType = type >= 1 && type < engine::kPageDevice;
+  const bool vectorType = type == engine::kPageDevice || type == engine::kPlotterDevice;
+  if (raster ? rasterType : vectorType) return true;
+  toolkit::MessageBox(name, output::kWrongDriverKind);
+  const char* kind = rasterType ? "a raster driver" : vectorType ? "a vector driver" : "of no known kind";
+  std::fprintf(stderr, "tracelin-batch: %s is %s (type %d); %s needs a %s driver (%s)\n",
+               name.c_str(), kind, type, raster ? "print" : "plot", raster ? "raster" : "vector",
+               raster ? "types 1 to 6, .RDV" : "types 7 and 8, .VDV");
+  return false;
+}
+
+bool StartDrawing(int16_t adapter, const std::string& drive, const std::string& script,
+                  DrawingFont& font) {
   resources::SetAdapterValues(adapter);
   resources::DeriveColours();
   frame::Config.UserDirectory = kUserDrive;
@@ -64,7 +179,7 @@ bool StartDrawing(int16_t adapter, const std::string& script, DrawingFont& font)
   engine::StartEmptyDrawing(drawingName);
   frame::StartGraphics();
 
-  scriptfiles::LoadScript(kScriptDrive, script, result);
+  scriptfiles::LoadScript(drive, script, result);
   if (result != 0) return false;
   toolkit::HidePointer();  // the busy sign of the load is not part of the picture
   return true;

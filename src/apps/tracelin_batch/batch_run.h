@@ -1,5 +1,6 @@
-// What the batch commands share in a run: the drives, the program's start-up without the
-// questions a person would answer, and the playback of a drawing script.
+// What the batch commands share in a run: the files they take from the host and give back, the
+// drives, the program's start-up without the questions a person would answer, and the playback
+// of a drawing script.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +12,43 @@
 
 namespace batch {
 
-// True when the file name of path is a DOS name (8 + 3); else says so of the file, a what.
-bool DosNamed(const std::filesystem::path& path, const char* what);
+// A directory of our own that holds DOS-named copies of the host files a run reads and receives
+// the files the emulated program writes, so that host files may have any name. Mapped as a
+// drive; removed with everything in it when the run is over.
+class StagingDirectory {
+ public:
+  StagingDirectory();
+  ~StagingDirectory();
+  StagingDirectory(const StagingDirectory&) = delete;
+  StagingDirectory& operator=(const StagingDirectory&) = delete;
+
+  // False (having said so) when the directory could not be made.
+  bool Ready() const;
+  const std::filesystem::path& Path() const { return path_; }
+  // A DOS name, not yet used here, as close to hostName as 8 + 3 allows.
+  std::string NameFor(const std::string& hostName);
+  // Copies file in under a name of NameFor; false (having said so) when it cannot be read.
+  bool Take(const std::filesystem::path& file, const char* what, std::string& dosName);
+
+ private:
+  std::filesystem::path path_;
+  std::vector<std::string> taken_;
+};
+
+// The driver a command was given: a path is that file; a name alone is looked for in the current
+// directory, then on drive C: as the host options map it, then in the installation. False
+// (having said where it looked) when there is none. Before StartRun, which maps C: anew.
+bool FindDriver(const std::string& given, std::filesystem::path& found);
 
 // Maps the installation on C: (read only, the start directory) and drives on D:, E: ... in
 // turn; resets the program for a run in which every end through EndProgram is a failure and
 // messages go to standard error; reads the text files. Printers are to be set up before.
 void StartRun(const std::vector<platform::DriveMapping>& drives);
+
+// Reads the driver name on drive and checks that it is of the job's kind: a raster driver
+// (types 1 to 6) when raster, else a vector one (7 and 8). False when it cannot be read or is
+// of the other kind, the message shown. For print and plot alike, before anything is sent.
+bool DriverOfKind(const std::string& drive, const std::string& name, bool raster);
 
 // The font a drawing run was started with, which playback is given.
 struct DrawingFont {
@@ -26,11 +57,13 @@ struct DrawingFont {
 };
 
 // The drawing program's start-up on adapter choice adapter with the user directory on E:, then
-// the script of D: loaded. False when that ended with a message.
-bool StartDrawing(int16_t adapter, const std::string& script, DrawingFont& font);
+// the script loaded from drive. False when that ended with a message.
+bool StartDrawing(int16_t adapter, const std::string& drive, const std::string& script,
+                  DrawingFont& font);
 
-// Plays the loaded script in mode, a wait for a key going on at once, for at most maxSteps
-// lines; gives the exit status: 1 when playback ended with a message or at the limit.
+// Plays the loaded script in mode, included scripts taken from D:, a wait for a key going on at
+// once, for at most maxSteps lines; gives the exit status: 1 when playback ended with a message
+// or at the limit.
 int PlayLoadedScript(int16_t mode, long maxSteps, DrawingFont& font);
 
 }  // namespace batch

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
-#include "apps/common/host_options.h"
+#include "apps/common/replaced_files.h"
 #include "apps/tracelin_batch/batch_run.h"
 #include "apps/tracelin_batch/command_arguments.h"
 #include "engine/device_jobs.h"
@@ -11,8 +13,6 @@
 #include "files/file_checks.h"
 #include "frame/program_state.h"
 #include "platform/devices/printer.h"
-#include "platform/dos/dos_drives.h"
-#include "platform/dos/dos_files.h"
 #include "platform/machine.h"
 
 namespace batch {
@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The drives of a plot run: the installation on C: (the start directory), the script's
-// directory on D:, the user directory on E:, the driver's directory on F: and the output's on G:.
-constexpr const char* kDriverDrive = "F:";
-constexpr const char* kOutputDrive = "G:";
+// directory on D:, the user directory on E:, and on F: the copies of the script and the driver
+// and the plotter's file.
+constexpr const char* kStagingDrive = "F:";
 
 }  // namespace
 
@@ -59,20 +59,13 @@ bool ParsePlotArguments(const std::vector<std::string>& arguments, PlotOptions& 
 int Plot(const PlotOptions& options) {
   std::error_code ec;
   const fs::path script = fs::absolute(options.script, ec);
-  fs::path driver = fs::absolute(options.driver, ec);
-  // A bare name that is not here names a driver of the installation.
-  if (!fs::exists(driver, ec) && fs::path(options.driver).parent_path().empty()) {
-    driver = fs::path(apps::InstallationDirectory()) / options.driver;
-  }
   const fs::path output = fs::absolute(options.output, ec);
-  for (const auto& [path, what] : {std::pair{script, "script"}, std::pair{driver, "driver"}}) {
-    if (!fs::is_regular_file(path, ec)) {
-      std::fprintf(stderr, "tracelin-batch: cannot read the %s %s\n", what, path.c_str());
-      return 1;
-    }
-  }
-  if (!DosNamed(script, "script") || !DosNamed(driver, "driver") || !DosNamed(output, "output")) {
-    return 2;
+  StagingDirectory staging;
+  std::string scriptName, driverName;
+  fs::path driver;
+  if (!staging.Ready() || !staging.Take(script, "script", scriptName) ||
+      !FindDriver(options.driver, driver) || !staging.Take(driver, "driver", driverName)) {
+    return 1;
   }
   const fs::path user =
       options.userDirectory.empty() ? script.parent_path() : fs::absolute(options.userDirectory, ec);
@@ -86,26 +79,38 @@ int Plot(const PlotOptions& options) {
   platform::Config.printers[0] = "sim";
   StartRun({platform::DriveMapping{script.parent_path().string(), false, false, -1},
             platform::DriveMapping{user.string(), false, false, -1},
-            platform::DriveMapping{driver.parent_path().string(), true, false, -1},
-            platform::DriveMapping{output.parent_path().string(), false, false, -1}});
+            platform::DriveMapping{staging.Path().string(), false, false, -1}});
+  if (!DriverOfKind(kStagingDrive, driverName, false)) return 1;
   frame::Config.PrinterPort = 0;
-  frame::Config.VectorDriverName = driver.filename().string();
+  frame::Config.VectorDriverName = driverName;
   DrawingFont font;
-  if (!StartDrawing(1, script.filename().string(), font)) return 1;
+  if (!StartDrawing(1, kStagingDrive, scriptName, font)) return 1;
 
   engine::ResetDeviceJobs();
   engine::DeviceJobState& jobs = engine::DeviceJobs;
   jobs.Unattended = 1;
-  jobs.DriverDirectory = kDriverDrive;
+  jobs.DriverDirectory = kStagingDrive;
   jobs.Preset.Copies = static_cast<int16_t>(options.copies);
   jobs.Preset.PlotToFile = 1;  // the plotter writes the file itself
   jobs.Preset.OptionA = static_cast<int16_t>(options.optionA);
   jobs.Preset.OptionB = static_cast<int16_t>(options.optionB);
-  const std::string target = files::PathIn(kOutputDrive, output.filename().string());
-  jobs.PresetFile = target;
+  const std::string plotted = staging.NameFor(output.filename().string());
+  jobs.PresetFile = files::PathIn(kStagingDrive, plotted);
   int status = PlayLoadedScript(engine::kPlayOnDevice, options.maxSteps, font);
-  if (jobs.DeviceType == engine::kPageDevice &&
-      platform::WriteWholeFile(target, platform::PrinterReceived(1)) != platform::kDosOk) {
+
+  // Whatever the device made goes out under the name asked for, replacing the old file whole.
+  std::string made;
+  bool wrote = true;
+  if (jobs.DeviceType == engine::kPageDevice) {
+    made = platform::PrinterReceived(1);
+  } else if (fs::exists(staging.Path() / plotted, ec)) {
+    std::ifstream file(staging.Path() / plotted, std::ios::binary);
+    made.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    wrote = !file.bad();
+  } else {
+    return status;
+  }
+  if (!wrote || !apps::WriteReplacing(output.string(), made, apps::TemporaryBeside(output.string()))) {
     std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
     status = 1;
   }

@@ -10,7 +10,7 @@ namespace batch {
 
 struct PlotOptions {
   std::string script;         // host path of the script
-  std::string driver;         // host path of the VDV driver
+  std::string driver;         // host path of the VDV driver, or a name to look for
   std::string output;         // host path of the file to write
   int copies = 1;             // 1..99
   int optionA = 1, optionB = 1;
@@ -22,8 +22,8 @@ struct PlotOptions {
 bool ParsePlotArguments(const std::vector<std::string>& arguments, PlotOptions& options,
                         std::string& error);
 
-// Runs the job; gives the exit status: 0, 1 when the job ended with a message or the output
-// could not be written, 2 for names that are not DOS names.
+// Runs the job; gives the exit status: 0, 1 when the job ended with a message or a file could
+// not be read or written, 2 for a directory that is not there.
 int Plot(const PlotOptions& options);
 
 }  // namespace batch

@@ -9,7 +9,7 @@ namespace batch {
 
 struct PrintOptions {
   std::string picture;  // host path of the picture file
-  std::string driver;   // host path of the raster driver, or the name of a shipped one
+  std::string driver;   // host path of the raster driver, or a name to look for (FindDriver)
   std::string output;   // host path of the printer bytes; empty: PICTURE with .prn
 };
 
@@ -18,8 +18,7 @@ bool ParsePrintArguments(const std::vector<std::string>& arguments, PrintOptions
                          std::string& error);
 
 // Runs the print job with the default print settings and the driver's dots per pixel; gives the
-// exit status: 0, 1 when the job ended with a message or the output could not be written, 2 for
-// a file name that is not a DOS name.
+// exit status: 0, or 1 when the job ended with a message or a file could not be read or written.
 int Print(const PrintOptions& options);
 
 }  // namespace batch

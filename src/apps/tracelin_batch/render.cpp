@@ -21,6 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kStagingDrive = "F:";
+
 bool EndsWith(const std::string& text, const std::string& tail) {
   if (text.size() < tail.size()) return false;
   for (size_t i = 0; i < tail.size(); ++i) {
@@ -88,6 +90,8 @@ bool ParseRenderArguments(const std::vector<std::string>& arguments, RenderOptio
       if (!args.Steps(options.maxSteps)) return false;
     } else if (arg == "--full-screen") {
       options.fullScreen = true;
+    } else if (arg == "--no-partial") {
+      options.partial = false;
     } else if (!args.Operand("render", "script", options.script)) {
       return false;
     }
@@ -109,12 +113,9 @@ bool ParseRenderArguments(const std::vector<std::string>& arguments, RenderOptio
 int Render(const RenderOptions& options) {
   std::error_code ec;
   const fs::path script = fs::absolute(options.script, ec);
-  if (!fs::is_regular_file(script, ec)) {
-    std::fprintf(stderr, "tracelin-batch: cannot read the script %s\n", options.script.c_str());
-    return 1;
-  }
-  if (!DosNamed(script, "script")) return 2;
-  const std::string name = script.filename().string();
+  StagingDirectory staging;
+  std::string name;
+  if (!staging.Ready() || !staging.Take(script, "script", name)) return 1;
   const fs::path user =
       options.userDirectory.empty() ? script.parent_path() : fs::absolute(options.userDirectory, ec);
   if (!fs::is_directory(user, ec)) {
@@ -123,15 +124,26 @@ int Render(const RenderOptions& options) {
   }
 
   // The installation on C: (read only, as the start directory), the script's directory on D:
-  // (included scripts are looked up there) and the user directory on E:.
+  // (included scripts are looked up there), the user directory on E: and the copy of the script
+  // on F:.
   StartRun({platform::DriveMapping{script.parent_path().string(), false, false, -1},
-            platform::DriveMapping{user.string(), false, false, -1}});
+            platform::DriveMapping{user.string(), false, false, -1},
+            platform::DriveMapping{staging.Path().string(), true, false, -1}});
   DrawingFont font;
-  if (!StartDrawing(static_cast<int16_t>(options.adapter), name, font)) return 1;
-  int status = PlayLoadedScript(engine::kPlayOnScreen, options.maxSteps, font);
+  if (!StartDrawing(static_cast<int16_t>(options.adapter), kStagingDrive, name, font)) return 1;
+  const int status = PlayLoadedScript(engine::kPlayOnScreen, options.maxSteps, font);
+  if (status != 0 && !options.partial) {
+    std::fprintf(stderr, "tracelin-batch: %s is left as it was (--no-partial)\n",
+                 options.output.c_str());
+    return status;
+  }
   if (!WriteOutput(options)) {
     std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
-    status = 1;
+    return 1;
+  }
+  if (status != 0) {
+    std::fprintf(stderr, "tracelin-batch: %s holds only what was drawn before playback ended\n",
+                 options.output.c_str());
   }
   return status;
 }

@@ -12,6 +12,7 @@ struct RenderOptions {
   std::string output;     // host path of the PNG or MSP to write; empty: SCRIPT with .png
   int adapter = 1;        // adapter choice 1..6
   bool fullScreen = false;
+  bool partial = true;        // a playback that ends with a message still writes what it drew
   std::string userDirectory;  // host directory of chart data and view lists
   long maxSteps = 1000000;    // executed lines before playback is stopped
 };
@@ -20,8 +21,8 @@ struct RenderOptions {
 bool ParseRenderArguments(const std::vector<std::string>& arguments, RenderOptions& options,
                           std::string& error);
 
-// Runs the render; gives the exit status: 0, 1 when playback ended with a message or the output
-// could not be written.
+// Runs the render; gives the exit status: 0, 1 when playback ended with a message (the picture
+// drawn until then written, unless not partial) or the output could not be written.
 int Render(const RenderOptions& options);
 
 }  // namespace batch

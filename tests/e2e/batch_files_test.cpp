@@ -1,0 +1,195 @@
+// tracelin-batch and the host's files, end to end for render, plot and print alike: input and
+// output files of any name, the places a driver named alone is looked for, and the refusal of a
+// driver of the other kind.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kInstall = fs::path(FIXTURES_DIR "/../../data/install").lexically_normal();
+
+// A script that includes another, whose host name is in small letters.
+const char* const kScript = "WINDOW,0,0,200,100\r\nLINE,10,20,30,40,0,0,2\r\nINCLUDE,PART\r\n";
+const char* const kPart = "BOX,0,0,100,50\r\n";
+
+class BatchFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) / ("batch_files_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    dir_ = fs::canonical(dir_);
+    Write("REF.OBY", kScript);
+    Write("part.oby", kPart);
+    ASSERT_EQ(Run({"render", Path("REF.OBY"), "-o", Path("REF.MSP")}), 0) << Errors();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    fs::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const { return e2e::ReadText(Path(name)); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  // tracelin-batch with arguments (host options first), started in directory.
+  int Run(const std::vector<std::string>& arguments, const std::string& directory = "") const {
+    std::vector<std::string> all = {TRACELIN_BATCH};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return e2e::RunProgram(all, Path("errors.txt"), directory);
+  }
+  std::string Errors() const { return Read("errors.txt"); }
+
+  fs::path dir_;
+};
+
+struct NamesCase {
+  const char* command;
+  const char* input;
+  const char* output;
+};
+
+// The arguments of a command on input into output, with the shipped drivers.
+std::vector<std::string> CommandOn(const std::string& command, const std::string& input,
+                                   const std::string& output) {
+  if (command == "plot") return {"plot", input, "--driver", "PLOTTER.VDV", "-o", output};
+  if (command == "print") return {"print", input, "--driver", "DOT9.RDV", "-o", output};
+  return {"render", input, "-o", output};
+}
+
+TEST_F(BatchFiles, HostFilesOfAnyNameGiveWhatDosNamesGive) {
+  // clang-format off
+  const NamesCase cases[] = {
+      {"render", "my drawing.oby",   "picture.png"},
+      {"render", "LONGNAME123.OBY",  "Long Picture Name.msp"},
+      {"plot",   "draw.oby",         "a.plt"},
+      {"plot",   "LONGNAME123.OBY",  "test1.hpgl"},
+      {"print",  "a picture.msp",    "printed.out"},
+      {"print",  "LONGPICTURE1.MSP", "x.prn"},
+  };
+  // clang-format on
+  for (const NamesCase& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.input + " -o " + c.output);
+    const std::string command = c.command;
+    const std::string reference = command == "print" ? "REF.MSP" : "REF.OBY";
+    const std::string referenceOutput = command != "render"                        ? "REF.OUT"
+                                        : fs::path(c.output).extension() == ".png" ? "REF.PNG"
+                                                                                   : "REF2.MSP";
+    ASSERT_EQ(Run(CommandOn(command, Path(reference), Path(referenceOutput))), 0) << Errors();
+    fs::copy_file(Path(reference), Path(c.input), fs::copy_options::overwrite_existing);
+    EXPECT_EQ(Run(CommandOn(command, Path(c.input), Path(c.output))), 0) << Errors();
+    EXPECT_EQ(Errors(), "");
+    ASSERT_TRUE(fs::exists(Path(c.output)));
+    EXPECT_EQ(Read(c.output), Read(referenceOutput));
+    fs::remove(Path(c.output));
+    fs::remove(Path(referenceOutput));
+  }
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+}
+
+struct SearchCase {
+  const char* command;
+  bool inCurrentDirectory, onDriveC;
+  const char* starts;  // what the output starts with
+};
+
+// The shipped driver of a command and a copy whose first bytes say where it was.
+std::string Driver(const std::string& command) {
+  return command == "plot" ? "PLOTTER.VDV" : "DOT9.RDV";
+}
+std::string MarkedDriver(const std::string& command, const std::string& mark) {
+  std::string text = e2e::ReadText((kInstall / Driver(command)).string());
+  const std::string line = command == "plot" ? "QV35=IN" : "QV 7=027064027085001";
+  auto code = [](char byte) {
+    const std::string digits = std::to_string(byte);
+    return std::string(3 - digits.size(), '0') + digits;
+  };
+  const std::string marked =
+      command == "plot" ? "QV35=" + mark : "QV 7=" + code(mark[0]) + code(mark[1]);
+  text.replace(text.find(line), line.size(), marked);
+  return text;
+}
+
+TEST_F(BatchFiles, ADriverNamedAloneIsTakenFromTheCurrentDirectoryThenCThenTheInstallation) {
+  // clang-format off
+  const SearchCase cases[] = {
+      {"print", true,  true,  "HH"}, {"print", false, true,  "CC"}, {"print", false, false, "\x1b@"},
+      {"plot",  true,  true,  "HH;"}, {"plot", false, true,  "CC;"}, {"plot",  false, false, "IN;"},
+  };
+  // clang-format on
+  for (const SearchCase& c : cases) {
+    const std::string command = c.command;
+    SCOPED_TRACE(command + " " + std::to_string(c.inCurrentDirectory) + std::to_string(c.onDriveC));
+    fs::remove_all(dir_ / "here");
+    fs::remove_all(dir_ / "c");
+    fs::create_directories(dir_ / "here");
+    fs::create_directories(dir_ / "c");
+    if (c.inCurrentDirectory) Write("here/" + Driver(command), MarkedDriver(command, "HH"));
+    // Drive C: is a DOS drive: its names are found whatever their letter case on the host.
+    std::string lower = Driver(command);
+    for (char& letter : lower) letter = static_cast<char>(std::tolower(letter));
+    if (c.onDriveC) Write("c/" + lower, MarkedDriver(command, "CC"));
+    std::vector<std::string> arguments = {"--drive", "C=" + Path("c")};
+    for (const std::string& argument :
+         CommandOn(command, command == "plot" ? "../REF.OBY" : "../REF.MSP", "../OUT")) {
+      arguments.push_back(argument);
+    }
+    ASSERT_EQ(Run(arguments, Path("here")), 0) << Errors();
+    EXPECT_EQ(Read("OUT").substr(0, std::string(c.starts).size()), c.starts);
+  }
+}
+
+TEST_F(BatchFiles, AMissingDriverIsSaidWithThePlacesLookedIn) {
+  fs::create_directories(dir_ / "c");
+  for (const char* command : {"print", "plot"}) {
+    const std::string name = std::string(command) == "plot" ? "NOPE.VDV" : "NOPE.RDV";
+    EXPECT_EQ(Run({"--drive", "C=" + Path("c"), command,
+                   Path(std::string(command) == "plot" ? "REF.OBY" : "REF.MSP"), "--driver", name,
+                   "-o", Path("OUT")},
+                  dir_.string()),
+              1);
+    EXPECT_NE(Errors().find("no driver " + name + " in the current directory (" + dir_.string() +
+                            "), on drive C: (" + Path("c") + ") or in the installation ("),
+              std::string::npos)
+        << Errors();
+    EXPECT_FALSE(fs::exists(dir_ / "OUT"));
+  }
+}
+
+TEST_F(BatchFiles, ADriverOfTheOtherKindIsRefusedAlikeByPrintAndPlot) {
+  struct KindCase {
+    const char* command;
+    const char* input;
+    const char* driver;
+    const char* said;
+  };
+  const KindCase cases[] = {
+      {"plot", "REF.OBY", "DOT9.RDV",
+       "DOT9.RDV is a raster driver (type 1); plot needs a vector driver"},
+      {"print", "REF.MSP", "PLOTTER.VDV",
+       "PLOTTER.VDV is a vector driver (type 8); print needs a raster driver"},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.command);
+    Write("OUT", "old");
+    EXPECT_EQ(Run({c.command, Path(c.input), "--driver", c.driver, "-o", Path("OUT")}), 1);
+    EXPECT_NE(Errors().find(std::string("message 41: Wrong kind of driver (") + c.driver + ")"),
+              std::string::npos)
+        << Errors();
+    EXPECT_NE(Errors().find(c.said), std::string::npos) << Errors();
+    EXPECT_EQ(Errors().find("message 54"), std::string::npos) << Errors();
+    EXPECT_EQ(Read("OUT"), "old");
+  }
+}
+
+}  // namespace
