@@ -124,6 +124,16 @@ TEST_F(FirstSessionTest, TypingOverAProposalReplacesIt) {
   ExpectImage(Path("cells.png"), "first_session_chart_cells.png");
 }
 
+// A font and a view list are saved into the new data directory as well.
+TEST_F(FirstSessionTest, FontsAndViewListsAreSavedIntoTheNewDataDirectory) {
+  EXPECT_EQ(Run(EnterThroughTheSetup() + kPastTitle +
+                "click 540 8\nclick 496 24\ntype mine\nkey Enter\nkey Enter\n"  // Text, Save
+                "click 620 8\nclick 456 24\ntype show\nkey Enter\nkey Enter\n"),  // View, Save
+            3);
+  EXPECT_GT(fs::file_size(dir_ / "c" / "MACROS" / "MINE.FON"), 1000u);
+  EXPECT_TRUE(fs::exists(dir_ / "c" / "MACROS" / "SHOW.VW"));
+}
+
 // A drawing made with recording off leaves the script with its first lines only: the save asks
 // first. Cancel saves nothing; OK (Enter, with the mouse) saves the script as it is.
 TEST_F(FirstSessionTest, SavingADrawingThatWasNotRecordedAsksFirst) {
