@@ -205,7 +205,7 @@ TEST_F(MainMenuTest, ADrawingIsSavedOpenedAgainAndPlayed) {
                              "click 230 12\nkey Enter\n"      // New, yes
                              "click 380 12\n" +               // Play: the empty drawing
                              Shot("empty.png") + "click 40 12\n" +
-                             "key Down\nkey Enter\n"          // plan.oby, below the drive C:
+                             "key Down\nkey Down\nkey Enter\n"  // plan.oby, below C: and MACROS
                              "click 380 12\n";                // Play
   EXPECT_EQ(Run(5, events), 3);
   EXPECT_EQ(ReadText(Path("c/PLAN.OBY")),
@@ -251,7 +251,7 @@ TEST_F(MainMenuTest, TypedTextIsRecordedWhenFinishedAndWhenTheItemIsLeft) {
 // is kept in the configuration, and the drawing is plotted through the printer port.
 TEST_F(MainMenuTest, ADrawingIsPlottedOnTheChosenDriver) {
   const std::string events = std::string(kRecordABox) +
-                             "click 300 12\nkey Down\nkey Enter\n"  // Driver: PLOTTER.VDV
+                             "click 300 12\nkey Down\nkey Down\nkey Enter\n"  // PLOTTER.VDV, after MACROS
                              "click 540 12\nkey Enter\nkey Enter\n";  // Plot, start, done
   EXPECT_EQ(Run(5, events, "", {"--lpt1", Path("lpt1.out")}), 3);
   EXPECT_NE(ReadText(Path("c/TRACELIN.CFG")).find("PLOTTER.VDV"), std::string::npos);

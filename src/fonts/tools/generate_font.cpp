@@ -1,6 +1,6 @@
-// Makes the default font file from its readable glyph source (data/fonts/default_font.txt).
+// Makes a font file from its readable glyph source (the fonts of data/fonts/).
 //
-//   generate_default_font SOURCE OUTPUT
+//   generate_font SOURCE OUTPUT
 //
 // The source holds "title TEXT", "width N" and "height N" lines, then one block per character:
 // a line "char CODE  name" followed by its pixel rows from the top ("#" set, "." clear). Lines
@@ -103,7 +103,7 @@ bool Parse(const std::string& where, std::istream& in, Source& source) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: generate_default_font SOURCE OUTPUT\n";
+    std::cerr << "usage: generate_font SOURCE OUTPUT\n";
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
