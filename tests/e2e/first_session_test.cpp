@@ -89,13 +89,19 @@ TEST_F(FirstSessionTest, EnterThroughTheSetupThenADrawingSavedInTheNewDataDirect
 // is named in a message, and the program goes on.
 TEST_F(FirstSessionTest, TheDataDirectoryIsMadeAtTheStartOrTheUserIsToldWhy) {
   ASSERT_EQ(Run(EnterThroughTheSetup() + kPastTitle), 3);
+  // Later starts without the shipped files, which would bring their folder back themselves.
+  const auto start = [this](const std::string& events) {
+    std::ofstream(Path("events.txt")) << events;
+    return RunProgram({TRACELIN_BIN, "--headless", "--events", Path("events.txt"), "--drive",
+                       "C=" + Path("c"), "--screenshot", Path("final.png")});
+  };
   fs::remove_all(dir_ / "c" / "MACROS");
-  EXPECT_EQ(Run("wait 200\nkey Space\n"), 3);
+  EXPECT_EQ(start(kPastTitle), 3);
   EXPECT_TRUE(fs::is_directory(dir_ / "c" / "MACROS"));
 
   fs::remove_all(dir_ / "c" / "MACROS");
   std::ofstream(dir_ / "c" / "MACROS") << "a file in the way";
-  EXPECT_EQ(Run(kPastTitle + Shot("taken.png") + "key Enter\n"), 3);
+  EXPECT_EQ(start(kPastTitle + Shot("taken.png") + "key Enter\n"), 3);
   ExpectImage(Path("taken.png"), "first_session_directory_taken.png");
   ExpectImage(Path("final.png"), "first_session_main_screen.png");
 }
