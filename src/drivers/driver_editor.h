@@ -74,8 +74,9 @@ int16_t ReadEditorKey(int16_t& character);
 
 // Edits text in a field of width cells at (row, column) with the keyboard: characters, Backspace,
 // Del, Ins, Home, End, Left and Right. Any other command key ends the edit and is its exit code;
-// Enter ends it as Down (14). Text keeps no trailing blanks; a digits field is trimmed on both
-// sides, and "0" becomes empty.
+// Enter ends it as Down (14). The text the field starts with is a proposal: a character typed
+// before any other key replaces it. Text keeps no trailing blanks; a digits field is trimmed on
+// both sides, and "0" becomes empty.
 void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClass,
                      std::string& text, int16_t& exitCode);
 

@@ -86,16 +86,28 @@ void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t charact
   WriteField(row, column, width, text);
   size_t position = 0;
   bool insert = true;
+  // The value shown is a proposal: a character typed first takes its place, a key that moves
+  // or edits first keeps it for editing.
+  bool proposal = !text.empty();
   platform::FlushKeyboard();
   platform::RestoreCursorShape();
   for (;;) {
     platform::SetCursor(row, static_cast<int16_t>(column + static_cast<int16_t>(position)));
     int16_t character = 0;
     const int16_t code = ReadEditorKey(character);
+    const bool printable = code == 0 && character != kEnterCharacter &&
+                           character != kBackspaceCharacter;
+    const bool refused = printable && !Accepted(characterClass, static_cast<char>(character));
+    if (proposal && printable && !refused) {
+      text.clear();
+      position = 0;
+    }
+    if (!refused) proposal = false;
     if (code == kEditorHome) {
       position = 0;
     } else if (code == kEditorEnd) {
-      position = std::min(text.size(), limit - 1);
+      // After the last character, so that Backspace takes that one, also in a full field.
+      position = text.size();
     } else if (code == kEditorInsert) {
       insert = !insert;
     } else if (code == kEditorDelete) {
@@ -147,7 +159,7 @@ void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t charact
         text.resize(limit);
         if (position + 1 >= limit) toolkit::SoundError();
       }
-      if (position + 1 < limit) ++position;
+      position = std::min(position + 1, limit);
       WriteField(row, column, width, text);
     }
   }

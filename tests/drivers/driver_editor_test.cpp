@@ -222,6 +222,47 @@ TEST_F(DriverEditorTest, ThePlotterFormNamesWhatEachKeyIsSentFor) {
   }
 }
 
+// A value a field starts with is a proposal: the first character typed replaces it, unless a
+// key that moves or edits came first. End puts the cursor after the last character.
+TEST_F(DriverEditorTest, TheFirstCharacterTypedReplacesTheProposal) {
+  struct Case {
+    const char* proposal;
+    const char* keys;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"DOT9.RDV", "type x\n", "x"},
+      {"DOT9.RDV", "type xy\n", "xy"},
+      {"DOT9", "type *x\n", "x"},  // a refused character leaves the proposal standing
+      {"DOT9", "key Home\ntype x\n", "xDOT9"},
+      {"DOT9", "key Right\ntype x\n", "DxOT9"},
+      {"DOT9", "key End\ntype x\n", "DOT9x"},
+      {"DOT9", "key Del\ntype x\n", "xOT9"},
+      {"DOT9", "key Backspace\ntype x\n", "xDOT9"},
+      {"DOT9.RDV", "key End\nkey Backspace\n", "DOT9.RD"},
+      {"", "type 123456789\nkey Backspace\n", "1234567"},
+  };
+  for (const Case& c : cases) {
+    Begin(std::string(c.keys) + "key Enter\n");
+    std::string text = c.proposal;
+    int16_t exitCode = 0;
+    EditorFieldEdit(20, 10, 8, kNameCharacters, text, exitCode);
+    EXPECT_EQ(text, c.result) << c.proposal << " with " << c.keys;
+    EXPECT_EQ(Row(20, 10, 8), (text + "        ").substr(0, 8)) << c.keys;
+    EXPECT_EQ(exitCode, kEditorDown);
+    TearDown();
+  }
+}
+
+TEST_F(DriverEditorTest, TheNamePromptTakesANewNameOverTheCurrentOne) {
+  Begin("type x\nkey Enter\n");
+  std::string name = "DOT9";
+  int16_t result = -1;
+  AskDriverName(name, result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(name, "X");
+}
+
 TEST_F(DriverEditorTest, TheFieldEditorKeepsToItsClass) {
   Begin("type 1a,2\nkey Enter\ntype ab;c\nkey Down\n");
   std::string text;
