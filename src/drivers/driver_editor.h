@@ -69,7 +69,8 @@ FieldPlace FieldLayout(int16_t deviceType, int16_t slot);
 // Free text for slot 1 and every field of type 8, digits otherwise.
 int16_t FieldClass(int16_t deviceType, int16_t slot);
 
-// Waits for a key. Gives its code, 0 for a key with a character (in character).
+// Waits for a key. Gives its code, 0 for a key with a character (in character). While the host
+// shows less than the whole screen (a small terminal), a note says so and keys are dropped.
 int16_t ReadEditorKey(int16_t& character);
 
 // Edits text in a field of width cells at (row, column) with the keyboard: characters, Backspace,
