@@ -7,6 +7,7 @@
 #include "drivers/driver_files.h"
 #include "files/file_checks.h"
 #include "frame/graphics_start.h"
+#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
@@ -329,13 +330,14 @@ int16_t ReadEditorTextEntries(const std::string& contents) {
 }
 
 void ReadEditorFiles() {
+  // The error texts first, so that a missing help file is reported in words.
+  resources::ReadErrorFile();
   const std::vector<std::string> help = SplitLines(ReadNeededFile(kHelpFile));
   Editor.HelpLines.assign(help.begin(),
                           help.begin() + std::min<std::ptrdiff_t>(kMostHelpLines,
                                                                    static_cast<std::ptrdiff_t>(help.size())));
   SetColourScheme(true);
   ResetDriverFiles();
-  resources::ReadErrorFile();
   if (ReadEditorTextEntries(ReadNeededFile(kTextFile)) != 0) {
     EditorMessageBox(kTextFile, kDialogueFormatMessage);
     frame::EndProgram();
@@ -368,6 +370,8 @@ bool RunEditorStep() {
 void RunDriverEditor() {
   // The shared checks and readers show their messages in the editor's own box.
   toolkit::Messages.Show = EditorMessageBox;
+  // Every end before the menu's own is a failed start.
+  frame::Run.EndStatus = 1;
   ReadEditorFiles();
   int16_t failed = 0;
   platform::SetVideoMode(3, failed);
@@ -399,6 +403,7 @@ void RunDriverEditor() {
   Editor.DrawnScreen = -1;
   while (RunEditorStep()) {
   }
+  frame::Run.EndStatus = 0;
   SetMappedColours(7, 0);
   platform::ScrollUp(0, 0, 79, 24, 0);
   frame::EndProgram();

@@ -102,8 +102,8 @@ void ChooseDriver(std::string& directory, std::string& name, std::string& extens
 [[noreturn]] void RunDriverEditor();
 
 // Parts of the start-up and the loop, for tests.
-// Reads QPE_HLP.DIA and QPE_DIA.DIA (and TRCL_ERR.DIA); a missing or malformed file ends the
-// program.
+// Reads TRCL_ERR.DIA, QPE_HLP.DIA and QPE_DIA.DIA; a missing or malformed file ends the program
+// (RunDriverEditor has made that exit status 1).
 void ReadEditorFiles();
 // Reads QPE_DIA.DIA contents into EditorText: 0, or 52 at a line of a wrong form.
 int16_t ReadEditorTextEntries(const std::string& contents);

@@ -39,6 +39,28 @@ class Qpe : public ::testing::Test {
   fs::path dir_;
 };
 
+// The start needs its three text files; a missing one is named under the message of a missing
+// file, and the run is a failure. With all three the run that ends from the menu is not.
+TEST_F(Qpe, AMissingTextFileIsReportedAndTheRunFails) {
+  struct Case {
+    const char* missing;  // nullptr: none
+    int status;
+  };
+  for (const Case& c : {Case{"QPE_HLP.DIA", 1}, Case{nullptr, 0}}) {
+    fs::remove_all(dir_ / "c");
+    fs::create_directories(dir_ / "c");
+    for (const char* name : {"QPE_HLP.DIA", "QPE_DIA.DIA", "TRCL_ERR.DIA"}) {
+      if (c.missing == nullptr || std::string(name) != c.missing) Install(name);
+    }
+    std::ofstream(Path("events.txt")) << "shot " << Path("start.png") << "\nkey Enter\nkey Esc\n";
+    const int status =
+        e2e::RunProgram({QPE_BIN, "--headless", "--events", Path("events.txt"), "--drive",
+                         "C=" + Path("c")});
+    EXPECT_EQ(status, c.status) << (c.missing != nullptr ? c.missing : "none missing");
+    if (c.missing != nullptr) e2e::ExpectImage(Path("start.png"), "qpe_missing_help_file.png");
+  }
+}
+
 // qpe on the slave side of a pty whose size the test sets.
 class QpeInTerminal : public Qpe {
  protected:
