@@ -27,6 +27,8 @@ constexpr int16_t kTitleText = 103;
 constexpr int16_t kBannerText = 109, kNoticeText = 110;
 constexpr int16_t kDialogueFormatMessage = 52;
 constexpr int16_t kCharacterBlock = 219;
+constexpr int16_t kPrinterColoursText = 111, kInitialiseText = 38, kNotUsedText = 42;
+constexpr int16_t kKeyLegendText = 118;
 
 // Fixed entries of the colour map for each element.
 constexpr int16_t kFrameColour = 11, kTitleColour = 15, kHeaderColour = 14;
@@ -86,11 +88,42 @@ void DrawMenu() {
   WriteLabel(18, 18, 10);
   WriteLabel(19, 19, 15);
   WriteLabel(20, 22, 20);
+  WriteLabel(kKeyLegendText, 23, 5);
+}
+
+// The label of the field of a raster type that holds control-code key 7 to 21: what the code
+// is sent for on that kind of printer.
+int16_t RasterCodeLabel(int16_t type, int16_t key) {
+  if (type <= 4) {
+    switch (key) {
+      case 7: return kInitialiseText;
+      case 8: return 32;   // band end
+      case 9: return 34;   // between the two passes
+      case 10: return type >= 3 ? int16_t{35} : kNotUsedText;  // after a colour pass
+      case 11: return 33;  // line start
+      default: return kNotUsedText;
+    }
+  }
+  const bool decimal = type == 5;
+  switch (key) {
+    case 7: return kInitialiseText;
+    case 8: return 36;   // row end
+    case 11: return 37;  // picture start
+    case 12: return decimal ? int16_t{43} : kNotUsedText;  // the row size, in decimal
+    case 13: return decimal ? int16_t{44} : kNotUsedText;
+    case 14: return 45;  // picture end
+    case 15: return 46;  // after the picture
+    case 16: return 112;  // copies
+    case 17: return decimal ? int16_t{113} : kNotUsedText;
+    case 18: case 19: case 20: case 21:  // top and left margin
+      return decimal ? static_cast<int16_t>(114 + key - 18) : kNotUsedText;
+    default: return kNotUsedText;
+  }
 }
 
 void DrawForm(int16_t type) {
   SetMappedColours(kLabelColour, 0);
-  WriteLabel(21, 5, 2);
+  WriteLabel(type <= 6 ? kPrinterColoursText : int16_t{21}, 5, 2);
   if (type <= 7) {
     WriteLabel(static_cast<int16_t>(21 + type), 4, 2);
     WriteLabel(29, 6, 2);
@@ -98,24 +131,20 @@ void DrawForm(int16_t type) {
   if (type <= 6) {
     WriteLabel(30, 7, 2);
     WriteLabel(31, 8, 13);
-    WriteLabel(38, 9, 2);
-    WriteLabel(32, 10, 2);
-    WriteLabel(34, 11, 17);
-    WriteLabel(35, 12, 17);
-    WriteLabel(33, 13, 2);
-    for (int16_t t = 34; t <= 37; ++t) WriteLabel(t, static_cast<int16_t>(t - 20), 17);
-  }
-  if (type >= 5 && type <= 7) {
-    WriteLabel(41, 18, 2);
-    WriteLabel(42, 19, 13);
-    if (type <= 6) {
-      for (int16_t t = 43; t <= 46; ++t) WriteLabel(t, static_cast<int16_t>(t - 23), 2);
+    const int16_t lastKey = type <= 4 ? 15 : 21;
+    for (int16_t key = 7; key <= lastKey; ++key) {
+      WriteLabel(RasterCodeLabel(type, key), static_cast<int16_t>(key + 2), 2);
     }
+  }
+  if (type == 7) {
+    WriteLabel(41, 18, 2);
+    WriteLabel(kNotUsedText, 19, 2);
   }
   if (type == 3 || type == 4) {
     WriteLabel(47, 5, 45);
     WriteLabel(48, 6, 45);
-    for (int16_t t = 49; t <= 65; ++t) WriteLabel(t, static_cast<int16_t>(t - 42), 54);
+    // A blank apart from the control codes that end in column 53.
+    for (int16_t t = 49; t <= 65; ++t) WriteLabel(t, static_cast<int16_t>(t - 42), 55);
     DrawSwatches(8, 59);
   }
   if (type == 8) {
