@@ -27,7 +27,7 @@ constexpr int16_t kTitleText = 103;
 constexpr int16_t kBannerText = 109, kNoticeText = 110;
 constexpr int16_t kDialogueFormatMessage = 52;
 constexpr int16_t kCharacterBlock = 219;
-constexpr int16_t kPrinterColoursText = 111, kInitialiseText = 38, kNotUsedText = 42;
+constexpr int16_t kPrinterColoursText = 111, kNotUsedText = 42;
 constexpr int16_t kKeyLegendText = 118;
 
 // Fixed entries of the colour map for each element.
@@ -91,35 +91,18 @@ void DrawMenu() {
   WriteLabel(kKeyLegendText, 23, 5);
 }
 
-// The label of the field of a raster type that holds control-code key 7 to 21: what the code
-// is sent for on that kind of printer.
-int16_t RasterCodeLabel(int16_t type, int16_t key) {
-  if (type <= 4) {
-    switch (key) {
-      case 7: return kInitialiseText;
-      case 8: return 32;   // band end
-      case 9: return 34;   // between the two passes
-      case 10: return type >= 3 ? int16_t{35} : kNotUsedText;  // after a colour pass
-      case 11: return 33;  // line start
-      default: return kNotUsedText;
-    }
-  }
-  const bool decimal = type == 5;
-  switch (key) {
-    case 7: return kInitialiseText;
-    case 8: return 36;   // row end
-    case 11: return 37;  // picture start
-    case 12: return decimal ? int16_t{43} : kNotUsedText;  // the row size, in decimal
-    case 13: return decimal ? int16_t{44} : kNotUsedText;
-    case 14: return 45;  // picture end
-    case 15: return 46;  // after the picture
-    case 16: return 112;  // copies
-    case 17: return decimal ? int16_t{113} : kNotUsedText;
-    case 18: case 19: case 20: case 21:  // top and left margin
-      return decimal ? static_cast<int16_t>(114 + key - 18) : kNotUsedText;
-    default: return kNotUsedText;
-  }
-}
+// The labels of the control codes, keys 7 to 21, of the raster types 1 to 6: what each code
+// is sent for on that kind of printer; 0 where the printer is sent no such code.
+constexpr int16_t kCodeLabels[6][15] = {
+    {38, 32, 34, 0, 33},  // initialise, band end, between passes, -, line start
+    {38, 32, 34, 0, 33},
+    {38, 32, 34, 35, 33},  // and the end of a colour pass
+    {38, 32, 34, 35, 33},
+    // initialise, row end, -, -, picture start, row size start and end, picture end, after the
+    // picture, copies start and end, top and left margin start and end
+    {38, 36, 0, 0, 37, 43, 44, 45, 46, 112, 113, 114, 115, 116, 117},
+    {38, 36, 0, 0, 37, 0, 0, 45, 46, 112},
+};
 
 void DrawForm(int16_t type) {
   SetMappedColours(kLabelColour, 0);
@@ -133,7 +116,8 @@ void DrawForm(int16_t type) {
     WriteLabel(31, 8, 13);
     const int16_t lastKey = type <= 4 ? 15 : 21;
     for (int16_t key = 7; key <= lastKey; ++key) {
-      WriteLabel(RasterCodeLabel(type, key), static_cast<int16_t>(key + 2), 2);
+      const int16_t label = kCodeLabels[type - 1][key - 7];
+      WriteLabel(label != 0 ? label : kNotUsedText, static_cast<int16_t>(key + 2), 2);
     }
   }
   if (type == 7) {

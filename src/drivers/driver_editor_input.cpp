@@ -86,7 +86,9 @@ void ShowSmallScreenNote(int16_t columns, int16_t rows) {
   const auto width = static_cast<size_t>(std::max<int16_t>(columns, 1));
   std::vector<std::string> lines(1);
   for (std::string word; words >> word;) {
-    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) {
+      lines.emplace_back();
+    }
     if (!lines.back().empty()) lines.back() += ' ';
     lines.back() += word;
   }
@@ -151,8 +153,8 @@ void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t charact
     platform::SetCursor(row, static_cast<int16_t>(column + static_cast<int16_t>(position)));
     int16_t character = 0;
     const int16_t code = ReadEditorKey(character);
-    const bool printable = code == 0 && character != kEnterCharacter &&
-                           character != kBackspaceCharacter;
+    const bool printable =
+        code == 0 && character != kEnterCharacter && character != kBackspaceCharacter;
     const bool refused = printable && !Accepted(characterClass, static_cast<char>(character));
     if (proposal && printable && !refused) {
       text.clear();

@@ -250,8 +250,9 @@ TEST_F(DriverEditorTest, EveryFieldHasALabelAndNoTextTouchesAValue) {
       EXPECT_TRUE(after == ' ' || after == 186) << "type " << type << " slot " << slot;
       bool labelled = false;
       for (int column = 1; column < place.column - 1; ++column) {
-        labelled = labelled || (at(column) != ' ' &&
-                                !inField[static_cast<size_t>(place.row)][static_cast<size_t>(column)]);
+        labelled =
+            labelled || (at(column) != ' ' &&
+                         !inField[static_cast<size_t>(place.row)][static_cast<size_t>(column)]);
       }
       EXPECT_TRUE(labelled) << "type " << type << " slot " << slot;
     }
@@ -271,16 +272,16 @@ TEST_F(DriverEditorTest, ThePrinterFormsNameWhatEachCodeIsSentFor) {
     const char* label;
   };
   const Case cases[] = {
-      {3, 3, "Printer colours"},  {1, 5, "Pixel dots across"}, {2, 6, "down"},
-      {1, 7, "Initialise"},       {1, 8, "Band end"},          {2, 9, "Between passes"},
-      {1, 10, "(not used)"},      {3, 10, "Colour pass end"},  {4, 11, "Line start"},
-      {1, 12, "(not used)"},      {4, 15, "(not used)"},       {3, 22, "Select colour"},
-      {5, 7, "Initialise"},       {5, 8, "Row end"},           {6, 9, "(not used)"},
-      {6, 11, "Picture start"},   {5, 12, "Row size start"},   {5, 13, "Row size end"},
-      {6, 12, "(not used)"},      {5, 14, "Picture end"},      {6, 15, "After picture"},
-      {6, 16, "Copies start"},    {5, 17, "Copies end"},       {6, 17, "(not used)"},
-      {5, 18, "Top margin start"}, {5, 19, "Top margin end"},  {5, 20, "Left margin start"},
-      {5, 21, "Left margin end"}, {6, 21, "(not used)"},
+      {3, 3, "Printer colours"},   {1, 5, "Pixel dots across"}, {2, 6, "down"},
+      {1, 7, "Initialise"},        {1, 8, "Band end"},          {2, 9, "Between passes"},
+      {1, 10, "(not used)"},       {3, 10, "Colour pass end"},  {4, 11, "Line start"},
+      {1, 12, "(not used)"},       {4, 15, "(not used)"},       {3, 22, "Select colour"},
+      {5, 7, "Initialise"},        {5, 8, "Row end"},           {6, 9, "(not used)"},
+      {6, 11, "Picture start"},    {5, 12, "Row size start"},   {5, 13, "Row size end"},
+      {6, 12, "(not used)"},       {5, 14, "Picture end"},      {6, 15, "After picture"},
+      {6, 16, "Copies start"},     {5, 17, "Copies end"},       {6, 17, "(not used)"},
+      {5, 18, "Top margin start"}, {5, 19, "Top margin end"},   {5, 20, "Left margin start"},
+      {5, 21, "Left margin end"},  {6, 21, "(not used)"},
   };
   for (const Case& c : cases) {
     Begin("type " + std::to_string(c.type) + "\nkey Enter\nkey Down\n");

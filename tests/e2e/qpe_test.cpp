@@ -53,9 +53,8 @@ TEST_F(Qpe, AMissingTextFileIsReportedAndTheRunFails) {
       if (c.missing == nullptr || std::string(name) != c.missing) Install(name);
     }
     std::ofstream(Path("events.txt")) << "shot " << Path("start.png") << "\nkey Enter\nkey Esc\n";
-    const int status =
-        e2e::RunProgram({QPE_BIN, "--headless", "--events", Path("events.txt"), "--drive",
-                         "C=" + Path("c")});
+    const int status = e2e::RunProgram(
+        {QPE_BIN, "--headless", "--events", Path("events.txt"), "--drive", "C=" + Path("c")});
     EXPECT_EQ(status, c.status) << (c.missing != nullptr ? c.missing : "none missing");
     if (c.missing != nullptr) e2e::ExpectImage(Path("start.png"), "qpe_missing_help_file.png");
   }
