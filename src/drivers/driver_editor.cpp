@@ -7,6 +7,7 @@
 #include "drivers/driver_files.h"
 #include "files/file_checks.h"
 #include "frame/graphics_start.h"
+#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
@@ -26,6 +27,8 @@ constexpr int16_t kTitleText = 103;
 constexpr int16_t kBannerText = 109, kNoticeText = 110;
 constexpr int16_t kDialogueFormatMessage = 52;
 constexpr int16_t kCharacterBlock = 219;
+constexpr int16_t kPrinterColoursText = 111, kNotUsedText = 42;
+constexpr int16_t kKeyLegendText = 118;
 
 // Fixed entries of the colour map for each element.
 constexpr int16_t kFrameColour = 11, kTitleColour = 15, kHeaderColour = 14;
@@ -85,11 +88,25 @@ void DrawMenu() {
   WriteLabel(18, 18, 10);
   WriteLabel(19, 19, 15);
   WriteLabel(20, 22, 20);
+  WriteLabel(kKeyLegendText, 23, 5);
 }
+
+// The labels of the control codes, keys 7 to 21, of the raster types 1 to 6: what each code
+// is sent for on that kind of printer; 0 where the printer is sent no such code.
+constexpr int16_t kCodeLabels[6][15] = {
+    {38, 32, 34, 0, 33},  // initialise, band end, between passes, -, line start
+    {38, 32, 34, 0, 33},
+    {38, 32, 34, 35, 33},  // and the end of a colour pass
+    {38, 32, 34, 35, 33},
+    // initialise, row end, -, -, picture start, row size start and end, picture end, after the
+    // picture, copies start and end, top and left margin start and end
+    {38, 36, 0, 0, 37, 43, 44, 45, 46, 112, 113, 114, 115, 116, 117},
+    {38, 36, 0, 0, 37, 0, 0, 45, 46, 112},
+};
 
 void DrawForm(int16_t type) {
   SetMappedColours(kLabelColour, 0);
-  WriteLabel(21, 5, 2);
+  WriteLabel(type <= 6 ? kPrinterColoursText : int16_t{21}, 5, 2);
   if (type <= 7) {
     WriteLabel(static_cast<int16_t>(21 + type), 4, 2);
     WriteLabel(29, 6, 2);
@@ -97,24 +114,21 @@ void DrawForm(int16_t type) {
   if (type <= 6) {
     WriteLabel(30, 7, 2);
     WriteLabel(31, 8, 13);
-    WriteLabel(38, 9, 2);
-    WriteLabel(32, 10, 2);
-    WriteLabel(34, 11, 17);
-    WriteLabel(35, 12, 17);
-    WriteLabel(33, 13, 2);
-    for (int16_t t = 34; t <= 37; ++t) WriteLabel(t, static_cast<int16_t>(t - 20), 17);
-  }
-  if (type >= 5 && type <= 7) {
-    WriteLabel(41, 18, 2);
-    WriteLabel(42, 19, 13);
-    if (type <= 6) {
-      for (int16_t t = 43; t <= 46; ++t) WriteLabel(t, static_cast<int16_t>(t - 23), 2);
+    const int16_t lastKey = type <= 4 ? 15 : 21;
+    for (int16_t key = 7; key <= lastKey; ++key) {
+      const int16_t label = kCodeLabels[type - 1][key - 7];
+      WriteLabel(label != 0 ? label : kNotUsedText, static_cast<int16_t>(key + 2), 2);
     }
+  }
+  if (type == 7) {
+    WriteLabel(41, 18, 2);
+    WriteLabel(kNotUsedText, 19, 2);
   }
   if (type == 3 || type == 4) {
     WriteLabel(47, 5, 45);
     WriteLabel(48, 6, 45);
-    for (int16_t t = 49; t <= 65; ++t) WriteLabel(t, static_cast<int16_t>(t - 42), 54);
+    // A blank apart from the control codes that end in column 53.
+    for (int16_t t = 49; t <= 65; ++t) WriteLabel(t, static_cast<int16_t>(t - 42), 55);
     DrawSwatches(8, 59);
   }
   if (type == 8) {
@@ -329,13 +343,14 @@ int16_t ReadEditorTextEntries(const std::string& contents) {
 }
 
 void ReadEditorFiles() {
+  // The error texts first, so that a missing help file is reported in words.
+  resources::ReadErrorFile();
   const std::vector<std::string> help = SplitLines(ReadNeededFile(kHelpFile));
   Editor.HelpLines.assign(help.begin(),
                           help.begin() + std::min<std::ptrdiff_t>(kMostHelpLines,
                                                                    static_cast<std::ptrdiff_t>(help.size())));
   SetColourScheme(true);
   ResetDriverFiles();
-  resources::ReadErrorFile();
   if (ReadEditorTextEntries(ReadNeededFile(kTextFile)) != 0) {
     EditorMessageBox(kTextFile, kDialogueFormatMessage);
     frame::EndProgram();
@@ -368,6 +383,8 @@ bool RunEditorStep() {
 void RunDriverEditor() {
   // The shared checks and readers show their messages in the editor's own box.
   toolkit::Messages.Show = EditorMessageBox;
+  // Every end before the menu's own is a failed start.
+  frame::Run.EndStatus = 1;
   ReadEditorFiles();
   int16_t failed = 0;
   platform::SetVideoMode(3, failed);
@@ -399,6 +416,7 @@ void RunDriverEditor() {
   Editor.DrawnScreen = -1;
   while (RunEditorStep()) {
   }
+  frame::Run.EndStatus = 0;
   SetMappedColours(7, 0);
   platform::ScrollUp(0, 0, 79, 24, 0);
   frame::EndProgram();

@@ -69,13 +69,15 @@ FieldPlace FieldLayout(int16_t deviceType, int16_t slot);
 // Free text for slot 1 and every field of type 8, digits otherwise.
 int16_t FieldClass(int16_t deviceType, int16_t slot);
 
-// Waits for a key. Gives its code, 0 for a key with a character (in character).
+// Waits for a key. Gives its code, 0 for a key with a character (in character). While the host
+// shows less than the whole screen (a small terminal), a note says so and keys are dropped.
 int16_t ReadEditorKey(int16_t& character);
 
 // Edits text in a field of width cells at (row, column) with the keyboard: characters, Backspace,
 // Del, Ins, Home, End, Left and Right. Any other command key ends the edit and is its exit code;
-// Enter ends it as Down (14). Text keeps no trailing blanks; a digits field is trimmed on both
-// sides, and "0" becomes empty.
+// Enter ends it as Down (14). The text the field starts with is a proposal: a character typed
+// before any other key replaces it. Text keeps no trailing blanks; a digits field is trimmed on
+// both sides, and "0" becomes empty.
 void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClass,
                      std::string& text, int16_t& exitCode);
 
@@ -100,8 +102,8 @@ void ChooseDriver(std::string& directory, std::string& name, std::string& extens
 [[noreturn]] void RunDriverEditor();
 
 // Parts of the start-up and the loop, for tests.
-// Reads QPE_HLP.DIA and QPE_DIA.DIA (and TRCL_ERR.DIA); a missing or malformed file ends the
-// program.
+// Reads TRCL_ERR.DIA, QPE_HLP.DIA and QPE_DIA.DIA; a missing or malformed file ends the program
+// (RunDriverEditor has made that exit status 1).
 void ReadEditorFiles();
 // Reads QPE_DIA.DIA contents into EditorText: 0, or 52 at a line of a wrong form.
 int16_t ReadEditorTextEntries(const std::string& contents);

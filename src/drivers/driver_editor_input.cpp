@@ -2,11 +2,13 @@
 // box, the name prompt and the help viewer.
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
 #include "drivers/driver_editor.h"
 #include "drivers/driver_files.h"
 #include "platform/devices/keyboard.h"
 #include "platform/video/video_services.h"
+#include "platform/video/video_state.h"
 #include "resources/text_tables.h"
 #include "toolkit/messages.h"
 
@@ -33,6 +35,10 @@ constexpr int16_t kValueColour = 15;
 constexpr int16_t kMessageText = 15, kMessageBack = 4;
 constexpr int16_t kPromptColour = 14;
 constexpr int16_t kHelpIndented = 11, kHelpOther = 14;
+
+constexpr int16_t kTooSmallText = 119;
+// The page of the note on a screen that is too small; the editor itself shows only page 0.
+constexpr int16_t kNotePage = platform::kTextPages - 1;
 
 constexpr char kRefusedInNames[] = "*=+`[]\\|;;,<>/?\t\"";
 constexpr char kDigits[] = " +-01234567890.";
@@ -66,10 +72,62 @@ int16_t KeyCode(int16_t character, int16_t scan) {
   return kNoKey;
 }
 
+bool WholeScreenShown(int16_t& columns, int16_t& rows) {
+  platform::VisibleTextCells(columns, rows);
+  return columns >= platform::kTextColumns && rows >= platform::kTextLines;
+}
+
+// The note and the size shown now, from the top-left corner in lines as wide as what is shown.
+void ShowSmallScreenNote(int16_t columns, int16_t rows) {
+  ClearEditorCells(0, 0, platform::kTextLines - 1, platform::kTextColumns - 1);
+  SetMappedColours(kValueColour, 0);
+  std::istringstream words(EditorText(kTooSmallText) + " " + std::to_string(columns) + " x " +
+                           std::to_string(rows));
+  const auto width = static_cast<size_t>(std::max<int16_t>(columns, 1));
+  std::vector<std::string> lines(1);
+  for (std::string word; words >> word;) {
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) {
+      lines.emplace_back();
+    }
+    if (!lines.back().empty()) lines.back() += ' ';
+    lines.back() += word;
+  }
+  for (size_t i = 0; i < lines.size() && i < static_cast<size_t>(rows); ++i) {
+    platform::WriteText(static_cast<int16_t>(i), 0, lines[i].substr(0, width));
+  }
+}
+
+// A terminal smaller than the screen would show only a part of it, so until it has grown the
+// note says so on a page of its own. Keys typed meanwhile are dropped: they were typed blind.
+void WaitForWholeScreen() {
+  int16_t columns = 0, rows = 0;
+  if (WholeScreenShown(columns, rows)) return;
+  const int16_t page = platform::VideoServices.displayPage;
+  const int16_t attribute = platform::VideoServices.foreground;
+  const bool cursorShown = (platform::Video.cursorStart & 0x20) == 0;
+  platform::SelectPage(kNotePage);
+  platform::HideCursor();
+  int16_t noteColumns = -1, noteRows = -1;
+  while (!WholeScreenShown(columns, rows)) {
+    if (columns != noteColumns || rows != noteRows) {
+      ShowSmallScreenNote(columns, rows);
+      noteColumns = columns;
+      noteRows = rows;
+    }
+    int16_t character = 0, scan = 0, shift = 0;
+    platform::KeyPoll(character, scan, shift);
+  }
+  platform::SelectPage(page);
+  platform::SetColours(static_cast<int16_t>(attribute & 15),
+                       static_cast<int16_t>((attribute >> 4) & 15));
+  if (cursorShown) platform::RestoreCursorShape();
+}
+
 }  // namespace
 
 int16_t ReadEditorKey(int16_t& character) {
   for (;;) {
+    WaitForWholeScreen();
     int16_t scan = 0, shift = 0;
     platform::KeyPoll(character, scan, shift);
     if (character == 0 && scan == 0) continue;
@@ -86,16 +144,28 @@ void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t charact
   WriteField(row, column, width, text);
   size_t position = 0;
   bool insert = true;
+  // The value shown is a proposal: a character typed first takes its place, a key that moves
+  // or edits first keeps it for editing.
+  bool proposal = !text.empty();
   platform::FlushKeyboard();
   platform::RestoreCursorShape();
   for (;;) {
     platform::SetCursor(row, static_cast<int16_t>(column + static_cast<int16_t>(position)));
     int16_t character = 0;
     const int16_t code = ReadEditorKey(character);
+    const bool printable =
+        code == 0 && character != kEnterCharacter && character != kBackspaceCharacter;
+    const bool refused = printable && !Accepted(characterClass, static_cast<char>(character));
+    if (proposal && printable && !refused) {
+      text.clear();
+      position = 0;
+    }
+    if (!refused) proposal = false;
     if (code == kEditorHome) {
       position = 0;
     } else if (code == kEditorEnd) {
-      position = std::min(text.size(), limit - 1);
+      // After the last character, so that Backspace takes that one, also in a full field.
+      position = text.size();
     } else if (code == kEditorInsert) {
       insert = !insert;
     } else if (code == kEditorDelete) {
@@ -147,7 +217,7 @@ void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t charact
         text.resize(limit);
         if (position + 1 >= limit) toolkit::SoundError();
       }
-      if (position + 1 < limit) ++position;
+      position = std::min(position + 1, limit);
       WriteField(row, column, width, text);
     }
   }

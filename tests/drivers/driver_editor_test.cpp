@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -220,6 +221,136 @@ TEST_F(DriverEditorTest, ThePlotterFormNamesWhatEachKeyIsSentFor) {
     EXPECT_EQ(platform::TextCellCharacter(place.row, static_cast<int16_t>(place.column - 1)), ' ')
         << "key " << c.key;
   }
+}
+
+// Each form with every value as long as its field: every field has a label on its row, and a
+// blank (or the frame) on both sides, so that no text runs into a value.
+TEST_F(DriverEditorTest, EveryFieldHasALabelAndNoTextTouchesAValue) {
+  for (int16_t type = 1; type <= kDeviceTypeCount; ++type) {
+    Begin("type " + std::to_string(type) + "\nkey Enter\nkey Down\n");
+    for (int16_t slot = 1; slot <= FieldCount(type); ++slot) {
+      Slot(type, slot) = std::string(static_cast<size_t>(FieldLayout(type, slot).width), '8');
+    }
+    ASSERT_TRUE(RunEditorStep());
+    ASSERT_TRUE(RunEditorStep());
+    std::array<std::array<bool, 80>, 25> inField{};
+    for (int16_t slot = 1; slot <= FieldCount(type); ++slot) {
+      const FieldPlace place = FieldLayout(type, slot);
+      for (int16_t i = 0; i < place.width; ++i) {
+        inField[static_cast<size_t>(place.row)][static_cast<size_t>(place.column + i)] = true;
+      }
+    }
+    for (int16_t slot = 1; slot <= FieldCount(type); ++slot) {
+      const FieldPlace place = FieldLayout(type, slot);
+      const auto at = [&](int column) {
+        return platform::TextCellCharacter(place.row, static_cast<int16_t>(column));
+      };
+      EXPECT_EQ(at(place.column - 1), ' ') << "type " << type << " slot " << slot;
+      const int after = at(place.column + place.width);
+      EXPECT_TRUE(after == ' ' || after == 186) << "type " << type << " slot " << slot;
+      bool labelled = false;
+      for (int column = 1; column < place.column - 1; ++column) {
+        labelled =
+            labelled || (at(column) != ' ' &&
+                         !inField[static_cast<size_t>(place.row)][static_cast<size_t>(column)]);
+      }
+      EXPECT_TRUE(labelled) << "type " << type << " slot " << slot;
+    }
+    for (int16_t row = 4; row <= 23; ++row) {
+      EXPECT_EQ(platform::TextCellCharacter(row, 79), 186) << "type " << type << " row " << row;
+    }
+    TearDown();
+  }
+}
+
+// The printer forms say what each value is, and each control code what it is sent for on that
+// kind of printer; the help tells about each code.
+TEST_F(DriverEditorTest, ThePrinterFormsNameWhatEachCodeIsSentFor) {
+  struct Case {
+    int16_t type;
+    int16_t key;
+    const char* label;
+  };
+  const Case cases[] = {
+      {3, 3, "Printer colours"},   {1, 5, "Pixel dots across"}, {2, 6, "down"},
+      {1, 7, "Initialise"},        {1, 8, "Band end"},          {2, 9, "Between passes"},
+      {1, 10, "(not used)"},       {3, 10, "Colour pass end"},  {4, 11, "Line start"},
+      {1, 12, "(not used)"},       {4, 15, "(not used)"},       {3, 22, "Select colour"},
+      {5, 7, "Initialise"},        {5, 8, "Row end"},           {6, 9, "(not used)"},
+      {6, 11, "Picture start"},    {5, 12, "Row size start"},   {5, 13, "Row size end"},
+      {6, 12, "(not used)"},       {5, 14, "Picture end"},      {6, 15, "After picture"},
+      {6, 16, "Copies start"},     {5, 17, "Copies end"},       {6, 17, "(not used)"},
+      {5, 18, "Top margin start"}, {5, 19, "Top margin end"},   {5, 20, "Left margin start"},
+      {5, 21, "Left margin end"},  {6, 21, "(not used)"},
+  };
+  for (const Case& c : cases) {
+    Begin("type " + std::to_string(c.type) + "\nkey Enter\nkey Down\n");
+    ASSERT_TRUE(RunEditorStep());
+    ASSERT_TRUE(RunEditorStep());
+    const FieldPlace place = FieldLayout(c.type, SlotOfKey(c.type, c.key));
+    const std::string before = Row(place.row, 0, static_cast<size_t>(place.column));
+    EXPECT_NE(before.find(c.label), std::string::npos)
+        << "type " << c.type << " key " << c.key << ": " << before;
+    if (c.key >= 7 && std::string(c.label) != "(not used)") {
+      bool told = false;
+      for (const std::string& line : Editor.HelpLines) {
+        told = told || line.find(c.label) != std::string::npos;
+      }
+      EXPECT_TRUE(told) << c.label << " in the help";
+    }
+    TearDown();
+  }
+}
+
+TEST_F(DriverEditorTest, TheMenuShowsTheFunctionKeysInsideItsFrame) {
+  Begin("key Esc\n");
+  EXPECT_FALSE(RunEditorStep());
+  const std::string legend = Row(23, 0, 80);
+  for (const char* key : {"F1 ", "F2 ", "F3 ", "F4 ", "F10 ", "Esc"}) {
+    EXPECT_NE(legend.find(key), std::string::npos) << key << " in " << legend;
+  }
+  EXPECT_EQ(platform::TextCellCharacter(23, 79), 186);
+}
+
+// A value a field starts with is a proposal: the first character typed replaces it, unless a
+// key that moves or edits came first. End puts the cursor after the last character.
+TEST_F(DriverEditorTest, TheFirstCharacterTypedReplacesTheProposal) {
+  struct Case {
+    const char* proposal;
+    const char* keys;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"DOT9.RDV", "type x\n", "x"},
+      {"DOT9.RDV", "type xy\n", "xy"},
+      {"DOT9", "type *x\n", "x"},  // a refused character leaves the proposal standing
+      {"DOT9", "key Home\ntype x\n", "xDOT9"},
+      {"DOT9", "key Right\ntype x\n", "DxOT9"},
+      {"DOT9", "key End\ntype x\n", "DOT9x"},
+      {"DOT9", "key Del\ntype x\n", "xOT9"},
+      {"DOT9", "key Backspace\ntype x\n", "xDOT9"},
+      {"DOT9.RDV", "key End\nkey Backspace\n", "DOT9.RD"},
+      {"", "type 123456789\nkey Backspace\n", "1234567"},
+  };
+  for (const Case& c : cases) {
+    Begin(std::string(c.keys) + "key Enter\n");
+    std::string text = c.proposal;
+    int16_t exitCode = 0;
+    EditorFieldEdit(20, 10, 8, kNameCharacters, text, exitCode);
+    EXPECT_EQ(text, c.result) << c.proposal << " with " << c.keys;
+    EXPECT_EQ(Row(20, 10, 8), (text + "        ").substr(0, 8)) << c.keys;
+    EXPECT_EQ(exitCode, kEditorDown);
+    TearDown();
+  }
+}
+
+TEST_F(DriverEditorTest, TheNamePromptTakesANewNameOverTheCurrentOne) {
+  Begin("type x\nkey Enter\n");
+  std::string name = "DOT9";
+  int16_t result = -1;
+  AskDriverName(name, result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(name, "X");
 }
 
 TEST_F(DriverEditorTest, TheFieldEditorKeepsToItsClass) {

@@ -30,6 +30,13 @@ class Display {
   // The program moved the mouse driver's pointer (mouse function 4): a window moves the host
   // pointer there so that the two stay together.
   virtual void MovePointer(int x, int y) = 0;
+  // How many columns and rows of text cells the display shows, from the top-left corner: a
+  // terminal may be smaller than the 80 x 25 text screen. A picture of the whole screen shows
+  // all of it.
+  virtual void VisibleCells(int& columns, int& rows) {
+    columns = 80;
+    rows = 25;
+  }
 };
 
 // The devices a program polls.

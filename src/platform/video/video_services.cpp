@@ -138,6 +138,13 @@ int CellRows() {
   return Video.info.graphics ? Video.info.height / Video.info.cellHeight : kTextLines;
 }
 
+void VisibleTextCells(int16_t& columns, int16_t& rows) {
+  int shownColumns = kTextColumns, shownRows = kTextLines;
+  if (HostAttached()) CurrentHost().GetDisplay().VisibleCells(shownColumns, shownRows);
+  columns = static_cast<int16_t>(std::clamp(shownColumns, 0, 9999));
+  rows = static_cast<int16_t>(std::clamp(shownRows, 0, 9999));
+}
+
 void SetVideoMode(int16_t mode, int16_t& failed) {
   if (!AdapterShows(mode) || !EnterMode(mode)) {
     failed = 1;

@@ -73,4 +73,8 @@ uint8_t TextCellAttribute(int16_t row, int16_t column);
 // The cell grid of the mode in force: 80 columns and this many rows.
 int CellRows();
 
+// The columns and rows of text cells the host shows, from the top-left corner: fewer than the
+// screen's in a terminal that is too small for it.
+void VisibleTextCells(int16_t& columns, int16_t& rows);
+
 }  // namespace platform

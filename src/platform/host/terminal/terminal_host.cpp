@@ -2,10 +2,12 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -41,6 +43,7 @@ struct termios SavedTerminal;
 volatile sig_atomic_t TerminalTaken = 0;
 volatile sig_atomic_t RedrawWanted = 0;
 volatile sig_atomic_t ContinueWanted = 0;
+volatile sig_atomic_t SizeChanged = 1;
 
 void WriteAll(const char* text, size_t size) {
   while (size > 0) {
@@ -69,6 +72,7 @@ bool TakeTerminal() {
   WriteAll(kTakeScreen, sizeof kTakeScreen - 1);
   TerminalTaken = 1;
   RedrawWanted = 1;
+  SizeChanged = 1;  // it may have been resized while it was given back
   return true;
 }
 
@@ -85,7 +89,10 @@ void OnSuspend(int) {
 }
 
 void OnContinue(int) { ContinueWanted = 1; }
-void OnResize(int) { RedrawWanted = 1; }
+void OnResize(int) {
+  RedrawWanted = 1;
+  SizeChanged = 1;
+}
 
 void InstallHandlers() {
   for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(number, OnFatalSignal);
@@ -121,6 +128,7 @@ class TerminalHost final : public Host,
   bool WantsFrame() override { return false; }
   void Present(const Frame&) override {}
   void MovePointer(int, int) override {}
+  void VisibleCells(int& columns, int& rows) override;
 
   void Poll(Device device, MachineInput& machine) override;
   void Idle(MachineInput& machine) override;
@@ -137,6 +145,7 @@ class TerminalHost final : public Host,
   void ReadBytes();
   void DecodeBytes(bool final);
   void Draw();
+  void ReadSize();
   [[noreturn]] void RefuseGraphics();
 
   TerminalOptions options_;
@@ -145,6 +154,10 @@ class TerminalHost final : public Host,
   std::deque<platform::KeyStroke> keys_;  // decoded, not yet in the keyboard buffer
   std::array<uint16_t, platform::kTextColumns * platform::kTextLines> shown_{};
   bool shownValid_ = false;
+  // The terminal's size in cells; cells beyond it are not written, as they would land on the
+  // last row or column and garble what is there.
+  int columns_ = platform::kTextColumns;
+  int rows_ = platform::kTextLines;
   uint64_t drawnGeneration_ = ~0ULL;
   int64_t lastDraw_ = 0;
   int idlePolls_ = 0;
@@ -225,7 +238,28 @@ void TerminalHost::Idle(MachineInput&) {
   poll(&input, 1, timeout);
 }
 
+void TerminalHost::ReadSize() {
+  if (SizeChanged == 0) return;
+  SizeChanged = 0;
+  struct winsize size {};
+  // A terminal that does not tell its size is taken to show the whole screen.
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns_ = size.ws_col;
+    rows_ = size.ws_row;
+  } else {
+    columns_ = platform::kTextColumns;
+    rows_ = platform::kTextLines;
+  }
+}
+
+void TerminalHost::VisibleCells(int& columns, int& rows) {
+  ReadSize();
+  columns = columns_;
+  rows = rows_;
+}
+
 void TerminalHost::Draw() {
+  ReadSize();
   const platform::VideoState& video = platform::Video;
   const auto& cells = video.cells[static_cast<size_t>(video.displayPage)];
   std::string out;
@@ -236,8 +270,10 @@ void TerminalHost::Draw() {
   }
   int attribute = -1;
   int atRow = -1, atColumn = -1;  // where the terminal's cursor stands after the last write
-  for (int row = 0; row < platform::kTextLines; ++row) {
-    for (int column = 0; column < platform::kTextColumns; ++column) {
+  const int rows = std::min(rows_, platform::kTextLines);
+  const int columns = std::min(columns_, platform::kTextColumns);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
       const size_t index = static_cast<size_t>(row * platform::kTextColumns + column);
       const uint16_t cell = cells[index];
       if (shownValid_ && shown_[index] == cell) continue;
@@ -255,10 +291,13 @@ void TerminalHost::Draw() {
       atColumn = column + 1;
     }
   }
+  // Cells beyond the terminal come into view only by a resize, which redraws everything.
   shownValid_ = true;
   int first = 0, last = 0;
-  const bool cursorShown = platform::CursorScanLines(video.cursorStart, video.cursorEnd, first, last);
   const size_t page = static_cast<size_t>(video.displayPage);
+  const bool cursorShown =
+      platform::CursorScanLines(video.cursorStart, video.cursorEnd, first, last) &&
+      video.cursorRow[page] < rows && video.cursorColumn[page] < columns;
   if (cursorShown) {
     out += "\x1b[" + std::to_string(video.cursorRow[page] + 1) + ';' +
            std::to_string(video.cursorColumn[page] + 1) + "H\x1b[?25h";
