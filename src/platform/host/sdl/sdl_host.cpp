@@ -223,14 +223,23 @@ bool WindowHost::Open(const WindowOptions& options, std::string& error) {
   options_ = options;
   // The signals are ours (host_signals.h): SDL would make SIGTERM a mere close of the window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = SDL_GetError();
-    return false;
+  int initialised = 0;
+  {
+    // The display libraries SDL tries in turn complain about the ones that are not there.
+    const QuietStandardError quiet;
+    initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
-  if (InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
-    error = std::string("the video driver ") +
-            (SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "") +
-            " shows nothing";
+  if (initialised != 0 || InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (initialised == 0 && asked != nullptr && *asked != '\0') {
+      error = std::string("SDL_VIDEODRIVER=") + asked + " shows nothing";
+    } else if (x11 == nullptr && wayland == nullptr) {
+      error = "DISPLAY and WAYLAND_DISPLAY are not set";
+    } else {
+      error = std::string("cannot reach the display ") + (x11 != nullptr ? x11 : wayland);
+    }
     return false;
   }
   int scale = options.scale;
