@@ -289,11 +289,11 @@ void WindowHost::Finish(int) {
   if (!options_.screenshot.empty()) {
     platform::WritePng(options_.screenshot, platform::ComposeVisibleFrame(true));
   }
+  const QuietStandardError quiet;
+  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  const QuietStandardError quiet;
-  if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   SDL_Quit();
 }
 
