@@ -1,8 +1,8 @@
 // The programs and their host end to end: a start without a display, the signals of the system,
 // where prints go when the port has no mapping, and the DOS shell where no interpreter can run.
 // Every run gets its own XDG_DATA_HOME, so nothing reaches the user's own data directory.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -120,9 +120,9 @@ class HostTest : public ::testing::Test {
   // its title screen.
   pid_t StartHeadless(const std::string& events, std::vector<std::string> options = {}) const {
     std::ofstream(Path("events.txt")) << kPastTitle << events;
-    std::vector<std::string> args = {TRACELIN_BIN, "--headless", "--events", Path("events.txt"),
-                                     "--drive", "C=" + Path("c"), "--install-files",
-                                     "--screenshot", Path("final.png")};
+    std::vector<std::string> args = {TRACELIN_BIN,       "--headless",   "--events",
+                                     Path("events.txt"), "--drive",      "C=" + Path("c"),
+                                     "--install-files",  "--screenshot", Path("final.png")};
     args.insert(args.end(), options.begin(), options.end());
     return Start(args);
   }
@@ -138,7 +138,8 @@ class HostTest : public ::testing::Test {
   std::vector<fs::path> PrinterFiles() const {
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(PrinterFolder(), ec)) files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(PrinterFolder(), ec))
+      files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
   }
@@ -158,8 +159,9 @@ TEST_F(HostTest, WithoutADisplayTheProgramEndsAtOnceNamingTheWayOut) {
   for (const std::string driver : {"", "offscreen", "dummy"}) {
     SCOPED_TRACE("SDL_VIDEODRIVER=" + driver);
     const auto started = Clock::now();
-    const pid_t pid = Start({TRACELIN_BIN, "--drive", "C=" + Path("c")},
-                            {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", driver}});
+    const pid_t pid =
+        Start({TRACELIN_BIN, "--drive", "C=" + Path("c")},
+              {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", driver}});
     const int status = WaitWithin(pid, std::chrono::seconds(5));
     EndChild(pid);
     ASSERT_NE(status, -1) << "still running after five seconds";
@@ -270,9 +272,9 @@ TEST_F(HostTest, EachJobOnAPortWithoutAMappingIsAFileInThePrinterFolder) {
 }
 
 TEST_F(HostTest, NoneIsNoPrinterAtAll) {
-  EXPECT_EQ(RunHeadless(std::string(kChooseThePlotter) + "click 540 12\nkey Enter\n",
-                        {"--lpt1", "none"}),
-            3);
+  EXPECT_EQ(
+      RunHeadless(std::string(kChooseThePlotter) + "click 540 12\nkey Enter\n", {"--lpt1", "none"}),
+      3);
   ExpectImage(Path("final.png"), "host_no_printer.png");
   EXPECT_FALSE(fs::exists(PrinterFolder()));
 }
@@ -291,8 +293,8 @@ TEST_F(HostTest, AWindowWithoutASoundDeviceSaysNothingAndEndsOnSigterm) {
       "\"$0\" --drive \"C=$1\" 2>\"$2\" & p=$!; sleep 3; kill -0 $p || exit 9; kill -TERM $p; "
       "for i in $(seq 10); do kill -0 $p 2>/dev/null || break; sleep 0.1; done; "
       "kill -0 $p 2>/dev/null && { kill -KILL $p; exit 8; }; wait $p; exit $?";
-  const pid_t pid = Start({"/usr/bin/xvfb-run", "-a", "sh", "-c", script, TRACELIN_BIN,
-                           Path("c"), Path("window-stderr.txt")},
+  const pid_t pid = Start({"/usr/bin/xvfb-run", "-a", "sh", "-c", script, TRACELIN_BIN, Path("c"),
+                           Path("window-stderr.txt")},
                           {{"SDL_AUDIODRIVER", ""}});
   const int status = WaitWithin(pid, std::chrono::seconds(30));
   EndChild(pid);
