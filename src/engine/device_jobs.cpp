@@ -527,6 +527,7 @@ void SendPageLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t style,
 
 void EndDeviceJob() {
   DeviceJobState& d = DeviceJobs;
+  output::EndPrinterJob();
   if (d.Options.PlotToFile == 1 && !d.OutputPath.empty()) {
     const int16_t status = platform::WriteWholeFile(d.OutputPath, d.FileText);
     if (status != platform::kDosOk) {

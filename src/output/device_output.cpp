@@ -78,6 +78,8 @@ void CheckPrinterReady(int16_t& result) {
   platform::PrinterInitialise(Config.PrinterPort, status);
 }
 
+void EndPrinterJob() { platform::PrinterEndJob(Config.PrinterPort); }
+
 void SendToDevice(const std::string& text, int16_t& result) {
   if (text.empty()) return;
   const int16_t port = Config.PrinterPort;

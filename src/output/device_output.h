@@ -47,6 +47,10 @@ void ResetDeviceOutput();
 // on success the port is initialised.
 void CheckPrinterReady(int16_t& result);
 
+// The job that CheckPrinterReady started is over, however it ended: the port closes what it
+// leads to for this job (its file, its command). Harmless when no job is under way.
+void EndPrinterJob();
+
 // Delivers text to the port byte by byte. A time-out is waited out (kDeliveryWaitTicks, Esc gives
 // -1) and the bytes not yet taken are sent again while the printer is on line, at most
 // kDeliveryPollLimit times in all. An empty text sends nothing and leaves result as it was; a

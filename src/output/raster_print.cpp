@@ -347,23 +347,9 @@ void CloseProgressWindow(int16_t x, int16_t y) {
   platform::SetColours(Config.CurrentColour, Config.BackColour);
 }
 
-}  // namespace
-
-void RunPrintJob(const std::string& directory, const std::string& name, bool showProgress,
-                 int16_t& result) {
-  result = 0;
-  if (Config.RasterDriverName.empty()) {
-    result = kNoDriverChosen;
-  } else if (name.empty()) {
-    result = kNoPictureChosen;
-  }
-  if (result != 0) {
-    toolkit::MessageBox("", result);
-    return;
-  }
-  CheckPrinterReady(result);
-  if (result != 0) return;
-
+// The job once the port is ready: the driver, the picture and its bands or rows.
+void RunStartedJob(const std::string& directory, const std::string& name, bool showProgress,
+                   int16_t& result) {
   Job job;
   drivers::LoadDriverKeys(Config.RasterDriverName, job.keys, drivers::kDriverKeyCount, result);
   if (result != 0) return;
@@ -398,8 +384,31 @@ void RunPrintJob(const std::string& directory, const std::string& name, bool sho
   }
   // Every picture that was started ends with the initialisation, after Esc too.
   Send(job.Key(kInitialise), result);
+  // All is out: the job ends before the progress window waits for its answer.
+  EndPrinterJob();
   ReleasePictureBuffers();
   if (showProgress) CloseProgressWindow(x, y);
+}
+
+}  // namespace
+
+void RunPrintJob(const std::string& directory, const std::string& name, bool showProgress,
+                 int16_t& result) {
+  result = 0;
+  if (Config.RasterDriverName.empty()) {
+    result = kNoDriverChosen;
+  } else if (name.empty()) {
+    result = kNoPictureChosen;
+  }
+  if (result != 0) {
+    toolkit::MessageBox("", result);
+    return;
+  }
+  CheckPrinterReady(result);
+  if (result != 0) return;
+  RunStartedJob(directory, name, showProgress, result);
+  // A job that stopped early ends as well.
+  EndPrinterJob();
 }
 
 void PrintPicture(const std::string& directory, const std::string& name) {

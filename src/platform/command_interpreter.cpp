@@ -12,4 +12,6 @@ void RunCommandInterpreter(int16_t& status) {
   status = CurrentHost().GetShell().Run(dir) < 0 ? int16_t{-1} : int16_t{0};
 }
 
+bool CommandInterpreterAvailable() { return CurrentHost().GetShell().Available(); }
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
 #include "resources/text_tables.h"
+#include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 
@@ -59,7 +60,14 @@ void ReturnToGraphicsScreen() {
   toolkit::RestoreArea(kSnapshotSlot);
 }
 
+bool CheckShellAvailable() {
+  if (platform::CommandInterpreterAvailable()) return true;
+  toolkit::MessageBox("", kNoShellMessage);
+  return false;
+}
+
 void DosShell() {
+  if (!CheckShellAvailable()) return;
   LeaveGraphicsScreen();
   RunShellSession();
   ReturnToGraphicsScreen();

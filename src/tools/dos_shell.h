@@ -3,10 +3,19 @@
 // The drawing area travels through saved-area slot 2, so the undo snapshot is gone afterwards.
 #pragma once
 
+#include <cstdint>
+
 namespace tools {
 
-// Ctrl+F1: the whole shell, from the graphics screen back to it.
+// Message: no command interpreter can be started (no terminal to run it in).
+constexpr int16_t kNoShellMessage = 58;
+
+// Ctrl+F1: the whole shell, from the graphics screen back to it. Without an interpreter to
+// start, message 58 on the graphics screen instead, and nothing else happens.
 void DosShell();
+
+// Whether the shell can run; shows message 58 when it cannot.
+bool CheckShellAvailable();
 
 // The pieces that the settings screen runs around its setup dialog as well.
 // Hides the pointer, keeps the drawing area in slot 2 (the undo snapshot is released) and

@@ -223,6 +223,7 @@ bool ApplySettings(const SavedValues& saved) {
     RedrawPatternColumn();
     engine::RecordCommand(engine::kRecordFillMode, engine::Engine.FillMode, 0, 0, 0, 0, 0, "");
   }
+  if (Settings.ShellRequested != 0 && !CheckShellAvailable()) Settings.ShellRequested = 0;
   if (Settings.SetupRequested != 0 || Settings.ShellRequested != 0) {
     LeaveGraphicsScreen();
     if (Settings.SetupRequested != 0) resources::SetupDialog(3);

@@ -49,7 +49,8 @@ TEST(EventScript, ADragMovesInSmallStepsToItsEnd) {
 
 TEST(EventScript, ErrorsNameTheLine) {
   for (const char* bad : {"fly 1 2", "key NoSuchKey", "move 1", "wait x", "printer jammed",
-                          "printer timeout", "hold Meta", "click 1 2 middle", "numlock maybe"}) {
+                          "printer timeout", "hold Meta", "click 1 2 middle", "numlock maybe",
+                          "pause x"}) {
     std::vector<ScriptStep> steps;
     std::string error;
     EXPECT_FALSE(ParseEventScript(std::string("key a\n") + bad + "\n", steps, error)) << bad;

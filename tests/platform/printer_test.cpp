@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -86,6 +88,51 @@ TEST_F(PrinterTest, CommandReceivesTheBytesAndIsClosedAtReset) {
   EXPECT_EQ(0, remaining_);
   ResetPrinters();
   EXPECT_EQ(text, FileText(file));
+}
+
+// A directory takes one new file per job, named by port, date and time; a job that starts in
+// the same second as the one before gets a number of its own, and nothing is written for a job
+// that sends nothing.
+TEST_F(PrinterTest, DirectoryTakesOneFilePerJob) {
+  const fs::path folder = directory_ / "made" / "printer";
+  Config.printers[1] = folder.string() + "/";
+  int16_t status = 0;
+  for (const std::string job : {"first", "", "second", "third"}) {
+    PrinterInitialise(1, status);
+    EXPECT_EQ(0x90, status);
+    if (!job.empty()) {
+      EXPECT_EQ(0x90, Send(1, job.substr(0, 2)));
+      EXPECT_EQ(0x90, Send(1, job.substr(2)));
+    }
+    PrinterEndJob(1);
+  }
+  std::vector<std::string> texts;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.rfind("LPT2-", 0), 0u) << name;
+    EXPECT_EQ(entry.path().extension(), ".prn") << name;
+    // LPT2-YYYY-MM-DD-HHMMSS, perhaps with -N after it.
+    EXPECT_GE(name.size(), std::string("LPT2-2026-12-26-101502.prn").size()) << name;
+    texts.push_back(FileText(entry.path()));
+  }
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+// The end of a job closes what the port leads to: a command sees the end of its input there and
+// the next job starts a command of its own; a file is appended to again.
+TEST_F(PrinterTest, TheEndOfAJobEndsItsCommand) {
+  const fs::path file = directory_ / "jobs";
+  Config.printers[2] = "|(cat; echo end) >> '" + file.string() + "'";
+  Config.printers[0] = (directory_ / "lpt1.prn").string();
+  for (const char* job : {"one ", "two "}) {
+    EXPECT_EQ(0x90, Send(2, job));
+    EXPECT_EQ(0x90, Send(0, job));
+    PrinterEndJob(2);
+    PrinterEndJob(0);
+  }
+  EXPECT_EQ("one end\ntwo end\n", FileText(file));
+  EXPECT_EQ("one two ", FileText(directory_ / "lpt1.prn"));
 }
 
 TEST_F(PrinterTest, HostWriteFailureGivesIoError) {

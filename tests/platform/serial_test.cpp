@@ -37,6 +37,7 @@ class TabletHost : public host::Host,
   bool WantsFrame() override { return false; }
   void Present(const host::Frame&) override {}
   void MovePointer(int, int) override {}
+  void ShowNotice(const std::string&) override {}
   void Poll(host::Device device, host::MachineInput& machine) override {
     if (device != host::Device::Serial) return;
     ++serialPolls;
@@ -50,6 +51,7 @@ class TabletHost : public host::Host,
   uint32_t TicksSinceMidnight() override { return 0; }
   void Play(const std::vector<host::Tone>&, bool, const std::string&) override {}
   int Run(const std::string&) override { return -1; }
+  bool Available() const override { return false; }
 };
 
 int16_t Word(int value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }

@@ -34,6 +34,7 @@ class ListeningHost : public host::Host,
   bool WantsFrame() override { return false; }
   void Present(const host::Frame&) override {}
   void MovePointer(int, int) override {}
+  void ShowNotice(const std::string&) override {}
   void Poll(host::Device, host::MachineInput&) override {}
   void Idle(host::MachineInput&) override {}
   void Active() override {}
@@ -44,6 +45,7 @@ class ListeningHost : public host::Host,
     played.push_back(Played{tones, background, text});
   }
   int Run(const std::string&) override { return -1; }
+  bool Available() const override { return false; }
 };
 
 // Tones as (frequency, milliseconds).

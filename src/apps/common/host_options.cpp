@@ -10,6 +10,7 @@
 
 #include "apps/common/shipped_files.h"
 #include "platform/host/headless/headless_host.h"
+#include "platform/host/host_signals.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "platform/machine.h"
@@ -93,7 +94,9 @@ std::string HostOptionsHelp() {
   --cwd X:\PATH           the current drive and directory at start
   --install-files         copy the shipped files into a mapped C: as into the default one
   --lpt1 TARGET           printer port LPT1 (also --lpt2, --lpt3): a file, a device,
-                          |command, or sim (a simulated printer)
+                          |command, DIR/ (a file per job), sim (a simulated printer),
+                          or none; default: a file per job in
+                          $XDG_DATA_HOME/tracelin/printer (~/.local/share/tracelin/printer)
   --com1 DEVICE           serial port COM1 (also --com2): a serial device, or tablet
                           (the emulated tablet of the headless host)
   --adapter-limit cga|ega|vga   the video adapter the machine has (default vga)
@@ -186,16 +189,26 @@ std::string InstallationDirectory() {
   return TRACELIN_INSTALL_DATADIR;
 }
 
-std::string DefaultDriveC() {
+namespace {
+
+fs::path DataDirectory() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  fs::path base;
-  if (dataHome != nullptr && *dataHome == '/') {
-    base = dataHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home != nullptr && *home != '\0' ? home : "/tmp") / ".local" / "share";
-  }
-  return (base / "tracelin" / "C").string();
+  if (dataHome != nullptr && *dataHome == '/') return fs::path(dataHome) / "tracelin";
+  const char* home = std::getenv("HOME");
+  return fs::path(home != nullptr && *home != '\0' ? home : "/tmp") / ".local" / "share" /
+         "tracelin";
+}
+
+}  // namespace
+
+std::string DefaultDriveC() { return (DataDirectory() / "C").string(); }
+
+std::string DefaultPrinterFolder() { return (DataDirectory() / "printer").string(); }
+
+std::string PrinterTarget(const std::string& option) {
+  if (option.empty()) return DefaultPrinterFolder() + "/";
+  if (Lower(option) == "none") return "";
+  return option;
 }
 
 bool ConfigureMachine(const HostOptions& options, std::string& error) {
@@ -240,7 +253,9 @@ bool ConfigureMachine(const HostOptions& options, std::string& error) {
     for (char& c : path) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     config.startDirectory = path;
   }
-  config.printers = options.printers;
+  for (size_t port = 0; port < config.printers.size(); ++port) {
+    config.printers[port] = PrinterTarget(options.printers[port]);
+  }
   config.serialPorts = options.serialPorts;
   if ((options.headless || options.batch) && config.serialPorts[0].empty() && config.serialPorts[1].empty()) {
     config.serialPorts[0] = "tablet";
@@ -259,8 +274,11 @@ bool ConfigureMachine(const HostOptions& options, std::string& error) {
 }
 
 std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::string& title,
-                                      std::string& error) {
+                                      std::string& error, bool& noDisplay) {
+  noDisplay = false;
   std::unique_ptr<host::Host> started;
+  // Ctrl+C asks to close, as the window's close button does; a batch run just ends.
+  if (!options.batch) host::CloseOnInterrupt();
   if (options.headless || options.batch) {
     host::HeadlessOptions headless;
     if (!options.events.empty()) {
@@ -305,7 +323,10 @@ std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::str
     window.scale = options.scale;
     started = host::OpenWindowHost(window, error);
     if (!started) {
-      error = "cannot open a window (" + error + "); --headless runs without one";
+      error = "no display to open a window on (" + error +
+              "); --headless runs without a window, --terminal runs a text-mode program in "
+              "this terminal";
+      noDisplay = true;
       return nullptr;
     }
   }

@@ -48,6 +48,14 @@ std::string InstallationDirectory();
 // The default home of drive C: $XDG_DATA_HOME/tracelin/C, or ~/.local/share/tracelin/C.
 std::string DefaultDriveC();
 
+// Where a printer port without a mapping puts its jobs, one file each:
+// $XDG_DATA_HOME/tracelin/printer, or ~/.local/share/tracelin/printer.
+std::string DefaultPrinterFolder();
+
+// The printer target of a --lpt option: a port without one leads into DefaultPrinterFolder,
+// "none" is no printer at all.
+std::string PrinterTarget(const std::string& option);
+
 // Sets up the emulated machine from the options: drives (C: by default in DefaultDriveC, created
 // on the first start and given the shipped installation files it does not have yet), ports,
 // adapter, memory figures; then resets the machine. False with a message on a bad option.
@@ -57,8 +65,12 @@ bool ConfigureMachine(const HostOptions& options, std::string& error);
 // the terminal whenever standard input and output are one.
 void PreferTerminalHost();
 
-// Starts the backend the options choose and attaches it. Null with a message when it cannot.
+// Exit status of a program that found no display to open its window on.
+constexpr int kNoDisplayStatus = 1;
+
+// Starts the backend the options choose and attaches it. Null with a message when it cannot;
+// noDisplay then tells whether it was for want of a display.
 std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::string& title,
-                                      std::string& error);
+                                      std::string& error, bool& noDisplay);
 
 }  // namespace apps

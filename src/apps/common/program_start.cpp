@@ -33,11 +33,12 @@ Started StartProgram(int argc, char** argv, const std::string& name, const std::
     started.status = 2;
     return started;
   }
-  started.host = StartHost(options, name, error);
+  bool noDisplay = false;
+  started.host = StartHost(options, name, error, noDisplay);
   if (!started.host) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     started.done = true;
-    started.status = 2;
+    started.status = noDisplay ? kNoDisplayStatus : 2;
   }
   return started;
 }

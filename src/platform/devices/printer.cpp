@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/machine.h"
 
@@ -26,9 +29,27 @@ constexpr int16_t kReadyStatus = kPrinterNotBusy | kPrinterSelected;
 constexpr int16_t kBusyTimeOutStatus = kPrinterSelected | kPrinterTimeOut;
 constexpr int16_t kPaperOutStatus = kPrinterPaperOut | kPrinterIoError | kPrinterSelected;
 
-void CloseHostSide(PrinterPortState& port) {
+// Tells the user where a job went: through the host while the program runs, else (the reset,
+// the process end) on standard error.
+void Tell(const std::string& text, bool throughHost) {
+  if (throughHost && HostAttached()) {
+    CurrentHost().GetDisplay().ShowNotice(text);
+  } else {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+
+std::string PortName(const PrinterPortState& port) {
+  return "LPT" + std::to_string(&port - PrinterPorts.ports.data() + 1);
+}
+
+void CloseHostSide(PrinterPortState& port, bool throughHost = false) {
   if (port.descriptor >= 0) close(port.descriptor);
   port.descriptor = -1;
+  if (!port.jobFile.empty()) {
+    Tell(PortName(port) + " printed into " + port.jobFile, throughHost);
+    port.jobFile.clear();
+  }
   if (port.command > 0) {
     int exitStatus = 0;
     while (waitpid(port.command, &exitStatus, 0) < 0 && errno == EINTR) {
@@ -58,6 +79,9 @@ PrinterPortState* FindPort(int index) {
     } else if (name[0] == '|') {
       port.kind = PrinterKind::Command;
       port.target = name.substr(1);
+    } else if (std::error_code ec; name.back() == '/' || std::filesystem::is_directory(name, ec)) {
+      port.kind = PrinterKind::Folder;
+      port.target = name;
     } else {
       port.kind = PrinterKind::HostFile;
       port.target = name;
@@ -118,9 +142,36 @@ bool StartCommand(PrinterPortState& port) {
   return true;
 }
 
+// A new file for the job, named by the port and the local time; a number after it keeps a second
+// job of the same second from meeting the first.
+bool OpenJobFile(PrinterPortState& port) {
+  std::error_code ec;
+  const std::filesystem::path folder(port.target);
+  std::filesystem::create_directories(folder, ec);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+  const std::string stem = PortName(port) + "-" + stamp;
+  for (int copy = 1; copy < 1000; ++copy) {
+    const std::string name = stem + (copy > 1 ? "-" + std::to_string(copy) : "") + ".prn";
+    const std::string path = (folder / name).lexically_normal().string();
+    port.descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (port.descriptor >= 0) {
+      port.jobFile = path;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  Tell(PortName(port) + ": cannot make a job file in " + folder.string(), true);
+  return false;
+}
+
 bool OpenHostSide(PrinterPortState& port) {
   if (port.descriptor >= 0) return true;
   if (port.kind == PrinterKind::Command) return StartCommand(port);
+  if (port.kind == PrinterKind::Folder) return OpenJobFile(port);
   port.descriptor = open(port.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   return port.descriptor >= 0;
 }
@@ -164,8 +215,8 @@ size_t Deliver(PrinterPortState& port, const char* data, size_t count) {
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else {
-      // Try the host afresh on the next output.
-      CloseHostSide(port);
+      // Try the host afresh on the next output (a job file keeps what it has).
+      CloseHostSide(port, true);
       break;
     }
   }
@@ -213,7 +264,17 @@ void PrinterSendBytes(int16_t port, const std::string& text, int16_t& status, in
   }
 }
 
-void PrinterInitialise(int16_t port, int16_t& status) { PrinterReadStatus(port, status); }
+void PrinterInitialise(int16_t port, int16_t& status) {
+  PrinterReadStatus(port, status);
+  // A new job: one left open by a program that never ended it ends here.
+  PrinterEndJob(port);
+}
+
+void PrinterEndJob(int16_t port) {
+  PrinterPortState* printer = FindPort(port);
+  if (printer == nullptr) return;
+  CloseHostSide(*printer, true);
+}
 
 void PrinterReadStatus(int16_t port, int16_t& status) {
   const PrinterPortState* printer = FindPort(port);

@@ -4,11 +4,20 @@
 // Each port leads where Config.printers names it, looked at on the port's first use after
 // ResetPrinters:
 //   a host file or device  bytes are appended; a file is created on the first output
-//   "|command"             a shell command started on the first output that reads the bytes on
-//                          its standard input; it is closed (and waited for) at ResetPrinters
-//                          and when the process ends
+//   "|command"             a shell command started on the first output of a job that reads
+//                          the bytes on its standard input; it is closed (and waited for) at
+//                          the job's end, at ResetPrinters and when the process ends
+//   a directory ("DIR/")   one new file per job in it, made (with the directory) on the job's
+//                          first output and named by port, date and time:
+//                          LPT1-2026-12-26-101502.prn, with -2, -3 ... for a second job in the
+//                          same second; its path is told the user at the job's end
 //   "sim"                  a simulated printer that keeps every byte it accepts in memory
 //   empty                  no printer: every service reports time-out
+//
+// A job starts when the program initialises the port (PrinterInitialise, the end of its
+// readiness check) and ends with PrinterEndJob, which the print and the plot call when they are
+// done, however they end. A host file or device is closed there too, so a job's bytes are all
+// out when it ends.
 // A failed write on the host side gives the I/O error status for the byte that failed; the
 // next output tries the host again.
 //
@@ -52,16 +61,17 @@ constexpr int kPrinterBusy = 3;
 constexpr int kPrinterTimesOut = 4;
 constexpr int kPrinterInError = 5;
 
-enum class PrinterKind { Unknown, None, Simulated, HostFile, Command };
+enum class PrinterKind { Unknown, None, Simulated, HostFile, Command, Folder };
 
 struct PrinterPortState {
   PrinterKind kind = PrinterKind::Unknown;  // Unknown until first used after a reset
-  std::string target;                       // host path or command
+  std::string target;                       // host path, command or directory
   int condition = kPrinterReady;
   int32_t bytesBeforeTimeOut = 0;  // for kPrinterTimesOut
   std::string received;            // bytes a simulated printer accepted
   int descriptor = -1;             // host file, device or the command's pipe
   int command = -1;                // process id of the command
+  std::string jobFile;             // the file of the job in a directory, while it is open
 };
 
 struct PrinterState {
@@ -81,6 +91,10 @@ void ResetPrinters();
 void PrinterSendBytes(int16_t port, const std::string& text, int16_t& status, int32_t& remaining);
 void PrinterInitialise(int16_t port, int16_t& status);
 void PrinterReadStatus(int16_t port, int16_t& status);
+
+// The print or plot on port 0..2 is over: its file is closed (and named to the user) or its
+// command ends. Nothing happens on a port without a job under way.
+void PrinterEndJob(int16_t port);
 
 // Host side; port 1..3, other ports are ignored. timeoutAfter is the number of bytes accepted
 // before the time-out of kPrinterTimesOut; the other conditions ignore it.

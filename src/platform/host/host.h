@@ -37,6 +37,11 @@ class Display {
     columns = 80;
     rows = 25;
   }
+
+  // A short host-level note for the person at the machine, such as where a print went: a window
+  // shows it in its title for a moment, and every host writes it on standard error (the terminal
+  // once it has given the terminal back).
+  virtual void ShowNotice(const std::string& text) = 0;
 };
 
 // The devices a program polls.
@@ -113,6 +118,9 @@ class Shell {
   // Runs an interactive command interpreter in the host directory dir and waits until the user
   // leaves it. Gives its exit status, or -1 when none could be started.
   virtual int Run(const std::string& dir) = 0;
+  // Whether Run can start an interpreter at all: one needs a terminal to talk to, or a command
+  // given in its place.
+  virtual bool Available() const = 0;
 };
 
 // The backend as a whole.

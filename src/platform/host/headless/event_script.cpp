@@ -223,6 +223,14 @@ bool ParseLine(const std::string& raw, int line, std::vector<ScriptStep>& steps,
     step.kind = ScriptStep::Kind::Wait;
     step.a = numbers[0];
     steps.push_back(step);
+  } else if (verb == "pause") {
+    if (args.size() != 1 || !numeric(1) || numbers[0] < 0) {
+      problem = "expected pause MILLISECONDS";
+      return false;
+    }
+    step.kind = ScriptStep::Kind::Pause;
+    step.a = numbers[0];
+    steps.push_back(step);
   } else if (verb == "shot") {
     if (args.size() != 1) {
       problem = "expected shot FILE.png";

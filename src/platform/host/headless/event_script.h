@@ -12,6 +12,8 @@
 //   drag X1 Y1 X2 Y2 [left|right|both]  move, press, move in small steps, release
 //   tablet X Y BUTTONS  one tablet packet on the tablet's serial port (tablet units, button bits)
 //   wait TICKS        let that many clock ticks pass
+//   pause MS          let that many milliseconds of real time pass; the clock stands still (for
+//                     a program that something outside the script reaches, such as a signal)
 //   shot FILE.png     write the visible screen when the program next waits for input
 //   printer [lpt1|lpt2|lpt3] STATE   ready | offline | paperout | busy | timeout N
 //   quit              close the window
@@ -36,6 +38,7 @@ struct ScriptStep {
     MouseButtons, // a: buttons
     Tablet,       // a, b: tablet units, c: buttons
     Wait,         // a: ticks
+    Pause,        // a: milliseconds of real time
     Shot,         // text: file
     Printer,      // a: port 1..3, b: state, c: time-out count
     Quit,

@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "platform/devices/keyboard.h"
+#include "platform/host/host_signals.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
 #include "platform/video/video_state.h"
@@ -48,6 +51,11 @@ void ReleaseModifiers(uint8_t flags, MachineInput& machine) {
   }
 }
 
+int64_t SteadyMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 bool IsModifierScan(uint8_t scan, uint8_t& flag) {
   for (const ModifierKey& m : kModifierKeys) {
     if (m.scan == scan) {
@@ -70,6 +78,7 @@ bool HeadlessHost::Open(const HeadlessOptions& options, std::string& error) {
   next_ = 0;
   ticks_ = kStartTicks;
   waitUntil_ = -1;
+  pauseUntil_ = -1;
   idleSinceClock_ = 0;
   stalledPolls_ = 0;
   heldModifiers_ = 0;
@@ -80,7 +89,19 @@ bool HeadlessHost::Open(const HeadlessOptions& options, std::string& error) {
   return ParseEventScript(options.eventScript, steps_, error);
 }
 
-void HeadlessHost::Poll(Device device, MachineInput& machine) { Advance(&device, machine); }
+void HeadlessHost::Poll(Device device, MachineInput& machine) {
+  if (TakeCloseRequest()) Close(machine);
+  Advance(&device, machine);
+}
+
+void HeadlessHost::Close(MachineInput& machine) {
+  if (lastQuitTick_ >= 0 && static_cast<int64_t>(ticks_) - lastQuitTick_ <= kSecondCloseTicks) {
+    End(0);
+  }
+  lastQuitTick_ = ticks_;
+  machine.KeyDown(kF10Scan, false);
+  machine.KeyUp(kF10Scan, false);
+}
 
 void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
   // The modifiers of the last key stay down until the program has read that key.
@@ -115,6 +136,11 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
         if (static_cast<int64_t>(ticks_) < waitUntil_) return;
         waitUntil_ = -1;
         break;
+      case ScriptStep::Kind::Pause:
+        if (pauseUntil_ < 0) pauseUntil_ = SteadyMilliseconds() + step.a;
+        if (SteadyMilliseconds() < pauseUntil_) return;
+        pauseUntil_ = -1;
+        break;
       case ScriptStep::Kind::Shot:
         return;  // taken when the program waits for input
       case ScriptStep::Kind::Quit:
@@ -124,13 +150,7 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
           return;
         }
         if (step.kind == ScriptStep::Kind::Quit) {
-          // A window close reaches the program as its exit key; a second one soon after ends it.
-          if (lastQuitTick_ >= 0 && static_cast<int64_t>(ticks_) - lastQuitTick_ <= kSecondCloseTicks) {
-            End(0);
-          }
-          lastQuitTick_ = ticks_;
-          machine.KeyDown(kF10Scan, false);
-          machine.KeyUp(kF10Scan, false);
+          Close(machine);
         } else {
           uint8_t flag = 0;
           if (!step.key.extended && IsModifierScan(step.key.scan, flag)) {
@@ -186,6 +206,13 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
 }
 
 void HeadlessHost::Idle(MachineInput& machine) {
+  if (TakeCloseRequest()) Close(machine);
+  if (pauseUntil_ >= 0) {
+    // Real time passes while the clock stands still; no need to spin through it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Advance(nullptr, machine);
+    return;
+  }
   ++ticks_;
   // A program that draws between its polls is busy, not waiting.
   if (platform::Video.generation != lastGeneration_) {
@@ -212,7 +239,7 @@ void HeadlessHost::WaitingForInput(MachineInput& machine) {
   if (!options_.endWhenWaiting) return;
   if (next_ >= steps_.size() && releaseModifiers_ == 0) End(kScriptExhaustedStatus);
   if (next_ < steps_.size() && steps_[next_].kind != ScriptStep::Kind::Wait &&
-      ++stalledPolls_ > kStallLimit) {
+      steps_[next_].kind != ScriptStep::Kind::Pause && ++stalledPolls_ > kStallLimit) {
     std::fprintf(stderr, "event script line %d: the program never took this event\n",
                  steps_[next_].line);
     End(kScriptStalledStatus);
@@ -242,6 +269,12 @@ void HeadlessHost::Play(const std::vector<Tone>&, bool, const std::string& text)
   std::ofstream log(options_.soundLog, std::ios::app);
   log << text << '\n';
 }
+
+void HeadlessHost::ShowNotice(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+bool HeadlessHost::Available() const { return !platform::Config.shellCommand.empty(); }
 
 int HeadlessHost::Run(const std::string& dir) {
   // Without a window there is no one to talk to an interactive shell: only a configured

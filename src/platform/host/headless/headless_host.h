@@ -59,6 +59,7 @@ class HeadlessHost final : public Host,
   bool WantsFrame() override { return false; }
   void Present(const Frame&) override {}
   void MovePointer(int, int) override {}
+  void ShowNotice(const std::string& text) override;
 
   void Poll(Device device, MachineInput& machine) override;
   void Idle(MachineInput& machine) override;
@@ -70,6 +71,7 @@ class HeadlessHost final : public Host,
   void Play(const std::vector<Tone>& tones, bool background, const std::string& text) override;
 
   int Run(const std::string& dir) override;
+  bool Available() const override;
 
   // For tests: the steps not yet taken.
   size_t PendingSteps() const { return steps_.size() - next_; }
@@ -78,6 +80,8 @@ class HeadlessHost final : public Host,
   // Takes the steps that are due for a poll of device (none: only the steps that need no device).
   void Advance(const Device* device, MachineInput& machine);
   void WaitingForInput(MachineInput& machine);
+  // The window's close button: the program's exit key, and a second close soon after ends it.
+  void Close(MachineInput& machine);
   void WriteScreenshot(const std::string& path);
   [[noreturn]] void End(int status);
 
@@ -86,6 +90,7 @@ class HeadlessHost final : public Host,
   size_t next_ = 0;
   uint32_t ticks_ = 0;
   int64_t waitUntil_ = -1;
+  int64_t pauseUntil_ = -1;  // milliseconds of the steady clock
   int idleSinceClock_ = 0;
   int stalledPolls_ = 0;
   uint8_t heldModifiers_ = 0;     // modifiers held by "hold"

@@ -1,17 +1,20 @@
 #include "platform/host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <vector>
 
 #include "platform/devices/code_page.h"
+#include "platform/host/host_signals.h"
 #include "platform/host/wall_clock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/image/png_file.h"
@@ -32,6 +35,8 @@ constexpr uint32_t kSecondCloseMilliseconds = 2000;
 constexpr uint8_t kF10Scan = 0x44;
 // How long an event waits for the program to read what came before it.
 constexpr uint32_t kDeliveryPatience = 250;
+// How long a notice stands in the window's title.
+constexpr uint32_t kNoticeMilliseconds = 5000;
 
 struct ScanEntry {
   SDL_Scancode sdl;
@@ -114,6 +119,34 @@ char32_t NextCharacter(const char* text, size_t& pos) {
 
 uint32_t NowMilliseconds() { return SDL_GetTicks(); }
 
+// The audio libraries behind SDL tell standard error about every sound device they do not find;
+// a machine without one simply plays its tunes silently, so they talk to /dev/null meanwhile.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// Drivers that draw into memory: a window there would be one nobody sees.
+bool InvisibleVideoDriver(const char* name) {
+  return name == nullptr || SDL_strcmp(name, "offscreen") == 0 || SDL_strcmp(name, "dummy") == 0;
+}
+
 class WindowHost final : public Host,
                          public Display,
                          public Input,
@@ -134,6 +167,7 @@ class WindowHost final : public Host,
   bool WantsFrame() override;
   void Present(const Frame& frame) override;
   void MovePointer(int x, int y) override;
+  void ShowNotice(const std::string& text) override;
 
   void Poll(Device device, MachineInput& machine) override;
   void Idle(MachineInput& machine) override;
@@ -143,6 +177,7 @@ class WindowHost final : public Host,
   uint32_t TicksSinceMidnight() override;
   void Play(const std::vector<Tone>& tones, bool background, const std::string& text) override;
   int Run(const std::string& dir) override;
+  bool Available() const override { return isatty(STDIN_FILENO) != 0; }
 
  private:
   void PumpEvents(MachineInput& machine);
@@ -168,6 +203,8 @@ class WindowHost final : public Host,
   uint32_t lastPresent_ = 0;
   uint32_t lastClose_ = 0;
   bool closedOnce_ = false;
+  uint32_t noticeSince_ = 0;
+  bool noticeShown_ = false;
   // A key whose character is still to come from the host's text event.
   struct Deferred {
     bool active = false;
@@ -184,8 +221,25 @@ class WindowHost final : public Host,
 
 bool WindowHost::Open(const WindowOptions& options, std::string& error) {
   options_ = options;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = SDL_GetError();
+  // The signals are ours (host_signals.h): SDL would make SIGTERM a mere close of the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  int initialised = 0;
+  {
+    // The display libraries SDL tries in turn complain about the ones that are not there.
+    const QuietStandardError quiet;
+    initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (initialised != 0 || InvisibleVideoDriver(SDL_GetCurrentVideoDriver())) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (initialised == 0 && asked != nullptr && *asked != '\0') {
+      error = std::string("SDL_VIDEODRIVER=") + asked + " shows nothing";
+    } else if (x11 == nullptr && wayland == nullptr) {
+      error = "DISPLAY and WAYLAND_DISPLAY are not set";
+    } else {
+      error = std::string("cannot reach the display ") + (x11 != nullptr ? x11 : wayland);
+    }
     return false;
   }
   int scale = options.scale;
@@ -214,6 +268,7 @@ bool WindowHost::Open(const WindowOptions& options, std::string& error) {
   SDL_ShowCursor(SDL_DISABLE);  // over the window only: the program draws its own pointer
   SDL_StartTextInput();
   // Sound is welcome but not needed: without an audio device tunes take their time silently.
+  const QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
@@ -234,11 +289,20 @@ void WindowHost::Finish(int) {
   if (!options_.screenshot.empty()) {
     platform::WritePng(options_.screenshot, platform::ComposeVisibleFrame(true));
   }
+  const QuietStandardError quiet;
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
+}
+
+void WindowHost::ShowNotice(const std::string& text) {
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (window_ == nullptr) return;
+  SDL_SetWindowTitle(window_, (options_.title + " - " + text).c_str());
+  noticeSince_ = NowMilliseconds();
+  noticeShown_ = true;
 }
 
 bool WindowHost::WantsFrame() {
@@ -346,6 +410,11 @@ uint32_t WindowHost::TicksSinceMidnight() {
 }
 
 void WindowHost::PumpEvents(MachineInput& machine) {
+  if (TakeCloseRequest()) WindowClosed(machine);
+  if (noticeShown_ && NowMilliseconds() - noticeSince_ >= kNoticeMilliseconds) {
+    noticeShown_ = false;
+    SDL_SetWindowTitle(window_, options_.title.c_str());
+  }
   if (!locksTaken_) {
     SyncLocks(machine, static_cast<uint16_t>(SDL_GetModState()));
     locksTaken_ = true;
@@ -543,6 +612,8 @@ int WindowHost::Run(const std::string& dir) {
   }
   int status = -1;
   if (child > 0) waitpid(child, &status, 0);
+  // A Ctrl+C typed in the interpreter was meant for it.
+  TakeCloseRequest();
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
   if (child < 0) return -1;

@@ -16,6 +16,7 @@
 #include <deque>
 #include <fstream>
 
+#include "platform/host/host_signals.h"
 #include "platform/host/terminal/terminal_codes.h"
 #include "platform/host/wall_clock.h"
 #include "platform/image/png_file.h"
@@ -33,6 +34,9 @@ constexpr int kSleepAfterIdlePolls = 30;
 constexpr int kEscapeMilliseconds = 40;
 // Frames are written at most this often while the program keeps drawing.
 constexpr int64_t kFrameMilliseconds = 20;
+// A second Ctrl+C within this time ends the program at once.
+constexpr int64_t kSecondCloseMilliseconds = 2000;
+constexpr uint8_t kF10Scan = 0x44;
 
 constexpr char kTakeScreen[] = "\x1b[?1049h\x1b[?7l\x1b[2J";
 constexpr char kGiveScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
@@ -64,7 +68,7 @@ void GiveTerminalBack() {
 bool TakeTerminal() {
   struct termios raw = SavedTerminal;
   raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP));
-  // Signals stay on, so that Ctrl+C still ends the program (through the handler below).
+  // Signals stay on: Ctrl+C reaches the program as a close request (see host_signals.h).
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
@@ -74,12 +78,6 @@ bool TakeTerminal() {
   RedrawWanted = 1;
   SizeChanged = 1;  // it may have been resized while it was given back
   return true;
-}
-
-void OnFatalSignal(int number) {
-  GiveTerminalBack();
-  signal(number, SIG_DFL);
-  raise(number);
 }
 
 void OnSuspend(int) {
@@ -95,7 +93,8 @@ void OnResize(int) {
 }
 
 void InstallHandlers() {
-  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(number, OnFatalSignal);
+  EndOnSignals(GiveTerminalBack);
+  CloseOnInterrupt();
   signal(SIGTSTP, OnSuspend);
   signal(SIGCONT, OnContinue);
   signal(SIGWINCH, OnResize);
@@ -129,6 +128,8 @@ class TerminalHost final : public Host,
   void Present(const Frame&) override {}
   void MovePointer(int, int) override {}
   void VisibleCells(int& columns, int& rows) override;
+  // Written out once the terminal is back, where it does not tear the screen.
+  void ShowNotice(const std::string& text) override { notices_ += text + '\n'; }
 
   void Poll(Device device, MachineInput& machine) override;
   void Idle(MachineInput& machine) override;
@@ -140,8 +141,10 @@ class TerminalHost final : public Host,
   }
   void Play(const std::vector<Tone>& tones, bool background, const std::string& text) override;
   int Run(const std::string& dir) override;
+  bool Available() const override { return true; }
 
  private:
+  void TakeClose(MachineInput& machine);
   void ReadBytes();
   void DecodeBytes(bool final);
   void Draw();
@@ -161,6 +164,8 @@ class TerminalHost final : public Host,
   uint64_t drawnGeneration_ = ~0ULL;
   int64_t lastDraw_ = 0;
   int idlePolls_ = 0;
+  int64_t lastClose_ = -1;
+  std::string notices_;
   bool finished_ = false;
 };
 
@@ -202,7 +207,21 @@ void TerminalHost::DecodeBytes(bool final) {
   }
 }
 
+// Ctrl+C is the terminal's close button: the program's exit key asks before anything is lost.
+void TerminalHost::TakeClose(MachineInput& machine) {
+  if (!TakeCloseRequest()) return;
+  const int64_t now = NowMilliseconds();
+  if (lastClose_ >= 0 && now - lastClose_ <= kSecondCloseMilliseconds) {
+    Finish(0);
+    std::exit(0);
+  }
+  lastClose_ = now;
+  machine.KeyDown(kF10Scan, false);
+  machine.KeyUp(kF10Scan, false);
+}
+
 void TerminalHost::Poll(Device device, MachineInput& machine) {
+  TakeClose(machine);
   if (device != Device::Keyboard) return;
   ReadBytes();
   DecodeBytes(!bytes_.empty() && NowMilliseconds() - bytesSince_ >= kEscapeMilliseconds);
@@ -212,7 +231,8 @@ void TerminalHost::Poll(Device device, MachineInput& machine) {
   }
 }
 
-void TerminalHost::Idle(MachineInput&) {
+void TerminalHost::Idle(MachineInput& machine) {
+  TakeClose(machine);
   if (ContinueWanted != 0) {
     ContinueWanted = 0;
     signal(SIGTSTP, OnSuspend);
@@ -326,6 +346,8 @@ void TerminalHost::Finish(int) {
     std::fprintf(stderr, "cannot write the screenshot %s\n", options_.screenshot.c_str());
   }
   GiveTerminalBack();
+  std::fputs(notices_.c_str(), stderr);
+  notices_.clear();
 }
 
 void TerminalHost::Play(const std::vector<Tone>& tones, bool, const std::string& text) {
@@ -353,6 +375,8 @@ int TerminalHost::Run(const std::string& dir) {
   }
   int status = -1;
   if (child > 0) waitpid(child, &status, 0);
+  // A Ctrl+C typed in the interpreter was meant for it.
+  TakeCloseRequest();
   TakeTerminal();
   if (child < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
