@@ -271,6 +271,22 @@ TEST_F(HostTest, EachJobOnAPortWithoutAMappingIsAFileInThePrinterFolder) {
   }
 }
 
+// A picture printed through the raster driver lands there too, as one job.
+TEST_F(HostTest, APrintWithoutAMappingIsAFileInThePrinterFolder) {
+  const char* const printPicture =
+      "click 60 3\ndrag 100 40 200 100\n"
+      "click 260 3\nclick 600 12\ntype pic\nkey Enter\nkey Enter\n"  // Pict, Save as PIC.MSP
+      "click 240 12\nkey Down\nkey Down\nkey Enter\n"                  // Driver: DOT9.RDV
+      "click 500 12\nkey Enter\n";                                      // Print, done
+  EXPECT_EQ(RunHeadless(printPicture), 3);
+  const std::vector<fs::path> files = PrinterFiles();
+  ASSERT_EQ(files.size(), 1u);
+  const std::string bytes = ReadText(files[0].string());
+  EXPECT_GT(bytes.size(), 1000u);
+  EXPECT_NE(bytes.find('\x1b'), std::string::npos);  // the driver's escape sequences
+  EXPECT_NE(ReadText(Path("stderr.txt")).find(files[0].string()), std::string::npos);
+}
+
 TEST_F(HostTest, NoneIsNoPrinterAtAll) {
   EXPECT_EQ(
       RunHeadless(std::string(kChooseThePlotter) + "click 540 12\nkey Enter\n", {"--lpt1", "none"}),
