@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "font_fixture.h"
 #include "fonts/font_files.h"
+#include "support/case_names.h"
 
 namespace fonts {
 namespace {
@@ -85,6 +87,10 @@ struct HotSpot {
   int glyph, column, row;
 };
 
+void PrintTo(const HotSpot& c, std::ostream* os) {
+  *os << "glyph " << c.glyph << " at column " << c.column << " row " << c.row;
+}
+
 class PointerShapeTest : public DefaultFontTest, public ::testing::WithParamInterface<HotSpot> {};
 
 TEST_P(PointerShapeTest, HasItsHotSpotSet) {
@@ -95,7 +101,10 @@ TEST_P(PointerShapeTest, HasItsHotSpotSet) {
 INSTANTIATE_TEST_SUITE_P(Shapes, PointerShapeTest,
                          ::testing::Values(HotSpot{1, 0, 0}, HotSpot{2, 15, 0}, HotSpot{3, 0, 15},
                                            HotSpot{4, 15, 15}, HotSpot{5, 7, 7}, HotSpot{8, 7, 7},
-                                           HotSpot{9, 8, 15}));
+                                           HotSpot{9, 8, 15}),
+                         [](const auto& test) {
+                           return testing_support::Numbered("Glyph", test.param.glyph);
+                         });
 
 TEST_F(DefaultFontTest, TheCornerArrowsAreOneArrowMirrored) {
   const auto arrow = Pixels(1);

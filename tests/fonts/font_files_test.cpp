@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "font_fixture.h"
+#include "support/case_names.h"
 
 namespace fonts {
 namespace {
@@ -79,6 +81,10 @@ struct HeaderChange {
   int16_t result;  // of loading the changed file
 };
 
+void PrintTo(const HeaderChange& c, std::ostream* os) {
+  *os << "header word " << c.word << " changed gives " << c.result;
+}
+
 class HeaderChangeTest : public FontFilesTest,
                          public ::testing::WithParamInterface<HeaderChange> {};
 
@@ -114,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderChange{10, 33}, HeaderChange{11, 33}, HeaderChange{12, 33},
                       HeaderChange{13, 33}, HeaderChange{14, 33}, HeaderChange{15, 33},
                       // The version word is not checked.
-                      HeaderChange{16, 0}));
+                      HeaderChange{16, 0}),
+    [](const auto& test) { return testing_support::Numbered("Word", test.param.word); });
 
 TEST_F(FontFilesTest, AFileThatIsMissingOrTooShortIsRefused) {
   Begin("key Enter\nkey Enter\n");
@@ -158,6 +165,11 @@ struct SizeCase {
   int16_t characterWidth;  // with a font 7 pixels wide
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << "size " << c.size << " gives scales " << c.scaleX << " x " << c.scaleY
+      << " and characters " << c.characterWidth << " wide";
+}
+
 class TextSizeTest : public FontFilesTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(TextSizeTest, SetsTheScalesAndGivesTheCharacterWidth) {
@@ -181,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TextSizeTest,
                                            SizeCase{3, 2, 3, 14}, SizeCase{4, 2, 4, 14},
                                            // Other sizes change nothing.
                                            SizeCase{7, 2, 4, 14}, SizeCase{0, 2, 4, 14},
-                                           SizeCase{-1, 2, 4, 14}));
+                                           SizeCase{-1, 2, 4, 14}),
+                         [](const auto& test) {
+                           return testing_support::Numbered("Size", test.param.size);
+                         });
 
 TEST_F(FontFilesTest, TheDefaultFontIsLoadedAtScaleOneAndKept) {
   Begin();
@@ -217,6 +232,11 @@ struct DefaultFailure {
   const char* script;  // the keys for the messages
   int exitStatus;
 };
+
+void PrintTo(const DefaultFailure& c, std::ostream* os) {
+  *os << c.name << (c.damaged ? " damaged" : " missing") << " keys "
+      << ::testing::PrintToString(std::string(c.script)) << " exits with " << c.exitStatus;
+}
 
 class DefaultFontFailureTest : public FontFilesTest,
                                public ::testing::WithParamInterface<DefaultFailure> {};

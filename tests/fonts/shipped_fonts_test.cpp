@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct ShippedFont {
   const char* title;
   int width, height;
 };
+
+void PrintTo(const ShippedFont& c, std::ostream* os) {
+  *os << c.file << " \"" << c.title << "\" " << c.width << " x " << c.height;
+}
 
 class ShippedFontTest : public FontFixture, public ::testing::WithParamInterface<ShippedFont> {};
 

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ios>
+#include <ostream>
+#include <string>
+
 #include "platform/machine.h"
 #include "platform/video/rom_font.h"
 #include "platform/video/video_state.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -30,6 +35,11 @@ struct PaletteCase {
   uint32_t rgb;
 };
 
+void PrintTo(const PaletteCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << " palette value " << int{c.value} << " shows 0x" << std::hex << c.rgb
+      << std::dec;
+}
+
 class FrameComposePalette : public FrameComposeTest,
                             public ::testing::WithParamInterface<PaletteCase> {};
 
@@ -53,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(FrameCompose, FrameComposePalette, ::testing::Values(
     PaletteCase{14, 7, 0xAAAAAA}, PaletteCase{17, 56, 0x555555}, PaletteCase{18, 36, 0xFF0000},
     // 4-bit IRGB values on the CGA screen, with its brown.
     PaletteCase{6, 15, 0xFFFFFF}, PaletteCase{6, 6, 0xAA5500}, PaletteCase{6, 9, 0x5555FF},
-    PaletteCase{6, 7, 0xAAAAAA}, PaletteCase{6, 8, 0x555555}));
+    PaletteCase{6, 7, 0xAAAAAA}, PaletteCase{6, 8, 0x555555}),
+    [](const auto& test) {
+      return testing_support::Numbered("Mode", test.param.mode) + "_" +
+             testing_support::Numbered("Value", test.param.value);
+    });
 // clang-format on
 
 TEST_F(FrameComposeTest, GraphicsShowTheDisplayPage) {
@@ -114,6 +128,15 @@ struct CursorCase {
   int first, last;
 };
 
+void PrintTo(const CursorCase& c, std::ostream* os) {
+  *os << "shape " << int{c.start} << ".." << int{c.end};
+  if (c.shown) {
+    *os << " on lines " << c.first << ".." << c.last;
+  } else {
+    *os << " hidden";
+  }
+}
+
 class FrameComposeCursor : public ::testing::TestWithParam<CursorCase> {};
 
 TEST_P(FrameComposeCursor, ScalesTheShapeToTheSixteenLineCell) {
@@ -136,7 +159,11 @@ INSTANTIATE_TEST_SUITE_P(FrameCompose, FrameComposeCursor, ::testing::Values(
     CursorCase{12, 15, true, 12, 15}, // already in lines of the cell
     CursorCase{10, 31, true, 10, 15},
     CursorCase{0x20, 7, false, 0, 0}, CursorCase{0x26, 7, false, 0, 0},
-    CursorCase{7, 6, false, 0, 0}));
+    CursorCase{7, 6, false, 0, 0}),
+    [](const auto& test) {
+      return testing_support::Numbered("Start", test.param.start) + "_" +
+             testing_support::Numbered("End", test.param.end);
+    });
 // clang-format on
 
 }  // namespace

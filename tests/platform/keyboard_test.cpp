@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
+#include "support/case_names.h"
+
 namespace platform {
 namespace {
 
@@ -13,6 +18,21 @@ struct KeyCase {
   int ascii;
   int scan;  // -1: no key at all
 };
+
+// "a_Caps_Shift": the key and the shift states held with it.
+std::string ShiftNames(uint8_t flags) {
+  std::string names;
+  if (flags & kCapsLockFlag) names += "_Caps";
+  if (flags & kNumLockFlag) names += "_Num";
+  if (flags & kShift) names += "_Shift";
+  if (flags & kCtrlFlag) names += "_Ctrl";
+  if (flags & kAltFlag) names += "_Alt";
+  return names;
+}
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name << ShiftNames(c.flags) << " ascii " << c.ascii << " scan " << c.scan;
+}
 
 class KeyTranslation : public ::testing::TestWithParam<KeyCase> {};
 
@@ -52,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTranslation, ::testing::Values(
     KeyCase{"Kp8", kShift, '8', 72}, KeyCase{"Kp8", kNumLockFlag | kShift, 0, 72},
     KeyCase{"Kp5", 0, 0, -1}, KeyCase{"Kp5", kNumLockFlag, '5', 76},
     KeyCase{"KpDot", kNumLockFlag, '.', 83}, KeyCase{"KpMinus", 0, '-', 74},
-    KeyCase{"KpEnter", 0, 13, 28}, KeyCase{"KpSlash", 0, '/', 53}));
+    KeyCase{"KpEnter", 0, 13, 28}, KeyCase{"KpSlash", 0, '/', 53}),
+    [](const auto& test) {
+      return testing_support::NameOf(test.param.name + ShiftNames(test.param.flags));
+    });
 // clang-format on
 
 TEST(Keyboard, PollReadsOnceAndGivesTheShiftFlagsWhenEmpty) {

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "support/case_names.h"
+
 namespace platform {
 namespace {
 
@@ -52,7 +54,9 @@ TEST_P(RomFontSizes, BoxDrawingStrokesJoinAcrossCells) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RomFont, RomFontSizes, ::testing::Values(8, 14, 16));
+INSTANTIATE_TEST_SUITE_P(RomFont, RomFontSizes, ::testing::Values(8, 14, 16), [](const auto& test) {
+  return testing_support::Numbered("Height", test.param);
+});
 
 TEST(RomFont, OnlyTheThreeCellSizesExist) {
   EXPECT_EQ(RomGlyph(9, 'A'), nullptr);

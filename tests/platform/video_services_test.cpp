@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/machine.h"
 #include "platform/video/rom_font.h"
 #include "platform/video/video_state.h"
+#include "support/case_names.h"
 
 namespace platform {
 namespace {
@@ -36,6 +38,22 @@ struct ModeCase {
   int16_t mode;
   bool shown;
 };
+
+const char* AdapterName(AdapterLimit adapter) {
+  switch (adapter) {
+    case AdapterLimit::Cga:
+      return "Cga";
+    case AdapterLimit::Ega:
+      return "Ega";
+    case AdapterLimit::Vga:
+      return "Vga";
+  }
+  return "Unknown";
+}
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << AdapterName(c.adapter) << " mode " << c.mode << (c.shown ? " shown" : " refused");
+}
 
 class VideoServicesModes : public VideoServicesTest,
                            public ::testing::WithParamInterface<ModeCase> {};
@@ -67,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(VideoServices, VideoServicesModes, ::testing::Values(
     ModeCase{AdapterLimit::Vga, 6, true},
     // Modes the adapter does not know at all.
     ModeCase{AdapterLimit::Vga, 7, false}, ModeCase{AdapterLimit::Vga, 13, false},
-    ModeCase{AdapterLimit::Vga, -1, false}));
+    ModeCase{AdapterLimit::Vga, -1, false}),
+    [](const auto& test) {
+      return std::string(AdapterName(test.param.adapter)) + "_" +
+             testing_support::Numbered("Mode", test.param.mode);
+    });
 // clang-format on
 
 struct ColourCase {
@@ -75,6 +97,11 @@ struct ColourCase {
   int16_t foreground, background;
   int16_t expectedForeground, expectedFill;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << " colours " << c.foreground << " on " << c.background
+      << " give foreground " << c.expectedForeground << " fill " << c.expectedFill;
+}
 
 class VideoServicesColours : public VideoServicesTest,
                              public ::testing::WithParamInterface<ColourCase> {};
@@ -92,7 +119,12 @@ TEST_P(VideoServicesColours, SetTheForegroundAndTheFillAttribute) {
 INSTANTIATE_TEST_SUITE_P(VideoServices, VideoServicesColours, ::testing::Values(
     // Text modes combine both into one attribute; graphics modes keep them apart.
     ColourCase{3, 15, 0, 15, 15}, ColourCase{3, 14, 1, 30, 30}, ColourCase{3, 7, 4, 71, 71},
-    ColourCase{18, 14, 1, 14, 1}, ColourCase{16, 15, 0, 15, 0}, ColourCase{6, 1, 0, 1, 0}));
+    ColourCase{18, 14, 1, 14, 1}, ColourCase{16, 15, 0, 15, 0}, ColourCase{6, 1, 0, 1, 0}),
+    [](const auto& test) {
+      return testing_support::Numbered("Mode", test.param.mode) + "_" +
+             testing_support::Numbered("Colour", test.param.foreground) +
+             testing_support::Numbered("On", test.param.background);
+    });
 // clang-format on
 
 TEST_F(VideoServicesTest, AModeSetMakesTheFillAttributeTheForegroundOrZero) {
@@ -142,6 +174,10 @@ struct CellCase {
   int rows;
 };
 
+void PrintTo(const CellCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << " cells " << c.cellHeight << " high, " << c.rows << " rows";
+}
+
 class VideoServicesGraphicsCells : public VideoServicesTest,
                                    public ::testing::WithParamInterface<CellCase> {};
 
@@ -172,7 +208,10 @@ TEST_P(VideoServicesGraphicsCells, DrawTheRomGlyphInTheForegroundAndClearTheRest
 INSTANTIATE_TEST_SUITE_P(VideoServices, VideoServicesGraphicsCells,
                          ::testing::Values(CellCase{18, 16, 30}, CellCase{17, 16, 30},
                                            CellCase{16, 14, 25}, CellCase{14, 8, 25},
-                                           CellCase{6, 8, 25}));
+                                           CellCase{6, 8, 25}),
+                         [](const auto& test) {
+                           return testing_support::Numbered("Mode", test.param.mode);
+                         });
 
 TEST_F(VideoServicesTest, GraphicsTextGoesToTheSelectedPageWhileAnotherIsShown) {
   EnterModeOrFail(16);

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "files/file_checks.h"
 #include "platform/dos/dos_drives.h"
+#include "support/case_names.h"
 #include "support/program_fixture.h"
 
 namespace resources {
@@ -180,6 +182,12 @@ struct DerivedCase {
   std::array<int16_t, 5> expected;  // MessageColour, ShadeColour1..4
 };
 
+void PrintTo(const DerivedCase& c, std::ostream* os) {
+  *os << "mode " << c.graphicsMode << " colours 0.." << c.maxColour << " frame " << c.frameColour
+      << " accent " << c.accentColour << " give message and shades";
+  for (int16_t colour : c.expected) *os << " " << colour;
+}
+
 class DerivedColoursTest : public ConfigFileTest,
                            public ::testing::WithParamInterface<DerivedCase> {};
 
@@ -207,7 +215,12 @@ INSTANTIATE_TEST_SUITE_P(Shades, DerivedColoursTest,
                                            DerivedCase{14, 15, 0, 1, {0, 1, 15, 14, 13}},
                                            DerivedCase{18, 15, 4, 3, {4, 3, 2, 1, 15}},
                                            DerivedCase{17, 1, 12, 2, {1, 1, 1, 1, 1}},
-                                           DerivedCase{6, 1, 0, 0, {1, 1, 1, 1, 1}}));
+                                           DerivedCase{6, 1, 0, 0, {1, 1, 1, 1, 1}}),
+                         [](const auto& test) {
+                           return testing_support::Numbered("Mode", test.param.graphicsMode) + "_" +
+                                  testing_support::Numbered("Frame", test.param.frameColour) + "_" +
+                                  testing_support::Numbered("Accent", test.param.accentColour);
+                         });
 
 TEST_F(ConfigFileTest, NoUsableFileLeavesTheConfigurationAndShowsNothing) {
   // No key in the script: a message box would wait for one and end the run.
@@ -242,6 +255,12 @@ struct WriteFailure {
   const char* script;  // a key for each message
   int16_t expected;
 };
+
+void PrintTo(const WriteFailure& c, std::ostream* os) {
+  *os << c.name << (c.readOnly ? " on a write-protected drive" : "")
+      << (c.emptyFloppy ? " on an empty floppy drive" : "") << " keys "
+      << ::testing::PrintToString(std::string(c.script)) << " gives " << c.expected;
+}
 
 class WriteFailureTest : public ConfigFileTest,
                          public ::testing::WithParamInterface<WriteFailure> {};
@@ -283,6 +302,14 @@ struct AdapterCase {
   int16_t panelSlot, areaTop, areaBottom, palette0, palette1;
 };
 
+void PrintTo(const AdapterCase& c, std::ostream* os) {
+  *os << "choice " << c.choice << " mode " << c.graphicsMode << " planes " << c.planes
+      << " cell height " << c.cellHeight << " rows " << c.textRows << " colours 0.." << c.maxColour
+      << " palette 0.." << c.paletteMax << " aspect " << c.aspect << " panel " << c.panelSlot
+      << " area " << c.areaTop << ".." << c.areaBottom << " palette " << c.palette0 << ","
+      << c.palette1;
+}
+
 class AdapterValuesTest : public ConfigFileTest,
                           public ::testing::WithParamInterface<AdapterCase> {};
 
@@ -323,7 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AdapterCase{3, 17, 1, 16, 30, 1, 63, 0.95f, 19, 33, 478, 0, 15},
                       AdapterCase{4, 16, 4, 14, 25, 15, 63, 0.75f, 14, 29, 348, 0, 1},
                       AdapterCase{5, 14, 4, 8, 25, 15, 63, 0.43f, 8, 17, 198, 0, 1},
-                      AdapterCase{6, 6, 1, 8, 25, 1, 15, 0.43f, 8, 17, 198, 15, 0}));
+                      AdapterCase{6, 6, 1, 8, 25, 1, 15, 0.43f, 8, 17, 198, 15, 0}),
+    [](const auto& test) { return testing_support::Numbered("Choice", test.param.choice); });
 
 TEST_F(ConfigFileTest, AChoiceBeyondTheAdaptersChangesNothing) {
   Begin();

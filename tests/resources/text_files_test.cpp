@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,17 @@ namespace {
 // ---- The line format, on contents in memory ----
 
 struct EntryCase {
+  const char* name;
   const TextFileLayout* layout;
   std::string contents;
   size_t number;
   std::string text;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) {
+  *os << c.layout->fileName << " " << ::testing::PrintToString(c.contents) << " gives entry "
+      << c.number << " " << ::testing::PrintToString(c.text);
+}
 
 class TextEntriesTest : public ::testing::TestWithParam<EntryCase> {};
 
@@ -49,27 +56,39 @@ const std::string k30 = "abcdefghijklmnopqrstuvwxyz0123";
 INSTANTIATE_TEST_SUITE_P(
     LineForms, TextEntriesTest,
     ::testing::Values(
-        EntryCase{&kErrorFile, "E5 =Drive not ready\r\n", 5, "Drive not ready"},
-        EntryCase{&kErrorFile, "E05=Drive not ready\r\n", 5, "Drive not ready"},
-        EntryCase{&kErrorFile, "E 7=no line end", 7, "no line end"},
-        EntryCase{&kErrorFile, "E12=" + k30 + "\r\n", 12, k30.substr(0, 28)},
+        EntryCase{"BlankInTheNumber", &kErrorFile, "E5 =Drive not ready\r\n", 5, "Drive not ready"},
+        EntryCase{"ZeroInTheNumber", &kErrorFile, "E05=Drive not ready\r\n", 5, "Drive not ready"},
+        EntryCase{"NoLineEnd", &kErrorFile, "E 7=no line end", 7, "no line end"},
+        EntryCase{"CutToItsLength", &kErrorFile, "E12=" + k30 + "\r\n", 12, k30.substr(0, 28)},
         // The cut comes first, then the blanks it leaves at the end go.
-        EntryCase{&kErrorFile, "E12=" + k30.substr(0, 26) + "   x\r\n", 12, k30.substr(0, 26)},
-        EntryCase{&kDialogueFile, "D001=  leading kept   \r\n", 1, "  leading kept"},
-        EntryCase{&kDialogueFile, "D  9=nine\r\n", 9, "nine"},
-        EntryCase{&kDialogueFile, "D005=\r\n", 5, ""},
-        EntryCase{&kDialogueFile, "D1.6=rounded\r\n", 2, "rounded"},
-        EntryCase{&kDialogueFile, "D242=" + k30 + k30 + "\r\n", 242, k30 + k30},
-        EntryCase{&kDialogueFile, ";D001=comment\r\n\r\nD003=x\nD003=last\n", 3, "last"},
-        EntryCase{&kDialogueFile, "D999=no place\r\nD004=four\r\n", 4, "four"},
-        EntryCase{&kDialogueFile, std::string("D006=six\r\n") + '\x1A' + "garbage\r\n", 6, "six"},
-        EntryCase{&kSetupFile, "I124=setup\r\n", 124, "setup"}));
+        EntryCase{"CutThenTrailingBlanksGo", &kErrorFile, "E12=" + k30.substr(0, 26) + "   x\r\n",
+                  12, k30.substr(0, 26)},
+        EntryCase{"LeadingBlanksKept", &kDialogueFile, "D001=  leading kept   \r\n", 1,
+                  "  leading kept"},
+        EntryCase{"RightAlignedNumber", &kDialogueFile, "D  9=nine\r\n", 9, "nine"},
+        EntryCase{"EmptyText", &kDialogueFile, "D005=\r\n", 5, ""},
+        EntryCase{"FractionRounded", &kDialogueFile, "D1.6=rounded\r\n", 2, "rounded"},
+        EntryCase{"LongestEntry", &kDialogueFile, "D242=" + k30 + k30 + "\r\n", 242, k30 + k30},
+        EntryCase{"CommentsEmptyLinesAndTheLastRepeat", &kDialogueFile,
+                  ";D001=comment\r\n\r\nD003=x\nD003=last\n", 3, "last"},
+        EntryCase{"NumberWithoutPlace", &kDialogueFile, "D999=no place\r\nD004=four\r\n", 4,
+                  "four"},
+        EntryCase{"EndOfFileMark", &kDialogueFile,
+                  std::string("D006=six\r\n") + '\x1A' + "garbage\r\n", 6, "six"},
+        EntryCase{"SetupEntry", &kSetupFile, "I124=setup\r\n", 124, "setup"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct WrongCase {
+  const char* name;
   const TextFileLayout* layout;
   std::string contents;
   int16_t message;
 };
+
+void PrintTo(const WrongCase& c, std::ostream* os) {
+  *os << c.layout->fileName << " " << ::testing::PrintToString(c.contents) << " gives message "
+      << c.message;
+}
 
 class WrongLinesTest : public ::testing::TestWithParam<WrongCase> {};
 
@@ -83,18 +102,20 @@ TEST_P(WrongLinesTest, StopAtTheWrongLineWithTheFilesMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     LineForms, WrongLinesTest,
-    ::testing::Values(WrongCase{&kDialogueFile, "D001=before\r\nd002=lower case\r\n", 52},
-                      WrongCase{&kDialogueFile, "D001=before\r\nD000=zero\r\nD002=x\r\n", 52},
-                      WrongCase{&kDialogueFile, "D001=before\r\nD02=x\r\nD002=x\r\n", 52},
-                      WrongCase{&kDialogueFile, "D001=before\r\nD0021\r\nD002=x\r\n", 52},
-                      WrongCase{&kDialogueFile, "D001=before\r\nD002\r\nD002=x\r\n", 52},
-                      WrongCase{&kDialogueFile, "D001=before\r\nDabc=x\r\nD002=x\r\n", 52},
-                      WrongCase{&kDialogueFile, "D001=before\r\n D002=x\r\nD002=x\r\n", 52},
-                      WrongCase{&kDialogueFile, "D001=before\r\n   \r\nD002=x\r\n", 52},
-                      WrongCase{&kDialogueFile, "D001=before\r\nE002=other file\r\n", 52},
-                      WrongCase{&kErrorFile, "E01=before\r\nE2=x\r\nE02=x\r\n", 64},
-                      WrongCase{&kErrorFile, "E01=before\r\ne02=x\r\n", 64},
-                      WrongCase{&kSetupFile, "I001=before\r\nI-02=x\r\n", 53}));
+    ::testing::Values(
+        WrongCase{"LowerCaseLetter", &kDialogueFile, "D001=before\r\nd002=lower case\r\n", 52},
+        WrongCase{"NumberZero", &kDialogueFile, "D001=before\r\nD000=zero\r\nD002=x\r\n", 52},
+        WrongCase{"ShortNumberField", &kDialogueFile, "D001=before\r\nD02=x\r\nD002=x\r\n", 52},
+        WrongCase{"NoSeparator", &kDialogueFile, "D001=before\r\nD0021\r\nD002=x\r\n", 52},
+        WrongCase{"LineTooShort", &kDialogueFile, "D001=before\r\nD002\r\nD002=x\r\n", 52},
+        WrongCase{"NotANumber", &kDialogueFile, "D001=before\r\nDabc=x\r\nD002=x\r\n", 52},
+        WrongCase{"LeadingBlank", &kDialogueFile, "D001=before\r\n D002=x\r\nD002=x\r\n", 52},
+        WrongCase{"OnlyBlanks", &kDialogueFile, "D001=before\r\n   \r\nD002=x\r\n", 52},
+        WrongCase{"AnotherFilesLetter", &kDialogueFile, "D001=before\r\nE002=other file\r\n", 52},
+        WrongCase{"ErrorShortNumberField", &kErrorFile, "E01=before\r\nE2=x\r\nE02=x\r\n", 64},
+        WrongCase{"ErrorLowerCaseLetter", &kErrorFile, "E01=before\r\ne02=x\r\n", 64},
+        WrongCase{"SetupNegativeNumber", &kSetupFile, "I001=before\r\nI-02=x\r\n", 53}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // An entry line with the number right-aligned in its field.
 std::string EntryLine(const TextFileLayout& layout, size_t number, const std::string& text) {
