@@ -49,7 +49,8 @@ TEST_P(HarnessModes, DrawsTheScreenAndReportsInput) {
   ExpectImage(Path("final.png"), "harness_mode" + mode + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModes, HarnessModes, ::testing::Values("18", "17", "16", "14", "6"));
+INSTANTIATE_TEST_SUITE_P(AllModes, HarnessModes, ::testing::Values("18", "17", "16", "14", "6"),
+                         [](const auto& test) { return "Mode" + std::string(test.param); });
 
 TEST_F(HarnessTest, ShotsAreTakenWhenTheProgramWaits) {
   WriteScript("shot " + Path("first.png") + "\nkey a\nshot " + Path("second.png") + "\n");

@@ -77,7 +77,8 @@ TEST_P(StartScreens, ShowTheMainScreen) {
   ExpectImage(Path("final.png"), "menu_start_adapter" + std::to_string(GetParam()) + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Adapters, StartScreens, ::testing::Values(1, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Adapters, StartScreens, ::testing::Values(1, 4, 5),
+                         [](const auto& test) { return "Adapter" + std::to_string(test.param); });
 
 // Left on item 1 wraps to 16; Right comes back to 1 and waits for the keyboard, where each
 // Ctrl+Right moves once more; a character ends the choice.

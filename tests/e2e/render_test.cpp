@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "e2e_support.h"
@@ -28,6 +29,11 @@ const RenderCase kCases[] = {
     {"LOOP", 1, "playback stopped after 500 lines"},
 };
 // clang-format on
+
+void PrintTo(const RenderCase& c, std::ostream* os) {
+  *os << c.script << ".OBY exits with " << c.status;
+  if (*c.message != '\0') *os << " saying \"" << c.message << "\"";
+}
 
 class Render : public ::testing::TestWithParam<std::tuple<RenderCase, int>> {};
 
