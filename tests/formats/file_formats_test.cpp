@@ -22,7 +22,6 @@
 #include "resources/text_files.h"
 #include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
-#include "support/case_names.h"
 
 namespace {
 
@@ -349,7 +348,7 @@ class RoundTrip : public FileFormatsTest, public ::testing::WithParamInterface<F
 TEST_P(RoundTrip, WritesWhatItReadsBack) {
   const FileFormat& format = GetParam();
   BeginWith(std::string(format.keys) + format.keys + format.keys);
-  format.write(format.file);
+  ASSERT_EQ(format.write(format.file), 0);
   const Bytes fresh = FileBytes(format.file);
   Remove(format.file);
 
