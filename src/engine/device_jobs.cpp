@@ -387,7 +387,7 @@ void PrepareDeviceJob(int16_t& result) {
   files::Checks.StartDirectory = startDirectory;
   if (result != 0) return;
   d.DeviceType = Rounded(d.Keys[1]);
-  if (d.DeviceType < kPageDevice) {
+  if (!drivers::IsVectorKind(d.DeviceType)) {
     result = output::kWrongDriverKind;
   } else if (Rounded(d.Keys[3]) < 1) {
     result = kWrongValue;
@@ -396,7 +396,7 @@ void PrepareDeviceJob(int16_t& result) {
     toolkit::MessageBox(name, result);
     return;
   }
-  if (d.DeviceType == kPlotterDevice) ReadPenTable();
+  if (drivers::KindOf(d.DeviceType).plotter) ReadPenTable();
 
   if (d.Unattended == 1) {
     d.Options = d.Preset;
@@ -409,11 +409,11 @@ void PrepareDeviceJob(int16_t& result) {
       return;
     }
   }
-  const bool toFile = d.DeviceType == kPlotterDevice && d.Options.PlotToFile == 1;
+  const bool toFile = drivers::KindOf(d.DeviceType).plotter && d.Options.PlotToFile == 1;
   // The port is checked only when the file switch is off, whatever the device.
   const bool checkPort = d.Options.PlotToFile == 0;
   // Only the plotter can write to a file; the page device always goes to the port.
-  if (d.DeviceType != kPlotterDevice) d.Options.PlotToFile = 0;
+  if (!drivers::KindOf(d.DeviceType).plotter) d.Options.PlotToFile = 0;
   if (toFile) {
     if (d.Unattended == 1) {
       d.OutputPath = d.PresetFile;
@@ -428,7 +428,7 @@ void PrepareDeviceJob(int16_t& result) {
     output::CheckPrinterReady(result);
     if (result != 0) return;
   }
-  if (d.DeviceType == kPlotterDevice) {
+  if (drivers::KindOf(d.DeviceType).plotter) {
     ResetPlotter();
     InitialisePlotter(result);
   } else {
@@ -447,7 +447,7 @@ void PrepareDeviceJob(int16_t& result) {
   platform::WriteText(9, 32, resources::DialogueText(kStatusText));
 }
 
-int16_t DevicePassCount() { return DeviceJobs.DeviceType == kPageDevice ? 2 : 1; }
+int16_t DevicePassCount() { return drivers::KindOf(DeviceJobs.DeviceType).pageDevice ? 2 : 1; }
 
 void SendPassHeader(int16_t& result) {
   const std::string zeros(4, '\0');

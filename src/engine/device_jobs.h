@@ -18,8 +18,6 @@
 
 namespace engine {
 
-constexpr int16_t kPageDevice = 7;
-constexpr int16_t kPlotterDevice = 8;
 constexpr int16_t kPageWidth = 2400;
 constexpr int16_t kPageHeight = 1500;
 

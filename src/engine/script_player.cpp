@@ -458,7 +458,7 @@ void ExecuteOnScreen(Playback& p) {
 void ExecuteOnDevice(Playback& p) {
   EngineState& e = Engine;
   const int16_t kind = e.CommandKind;
-  const bool page = DeviceJobs.DeviceType == kPageDevice;
+  const bool page = drivers::KindOf(DeviceJobs.DeviceType).pageDevice;
   int16_t result = 0;
   if (page) {
     SendPageCommand(p.characterWidth, result);
