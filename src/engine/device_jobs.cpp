@@ -1,7 +1,6 @@
 #include "engine/device_jobs.h"
 
 #include "base/basic_numbers.h"
-#include "engine/engine_state.h"
 #include "engine/vector_sink.h"
 #include "files/file_checks.h"
 #include "frame/program_state.h"

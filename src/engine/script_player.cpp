@@ -25,7 +25,6 @@
 #include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
 #include "toolkit/messages.h"
-#include "tools/side_panels.h"
 
 namespace engine {
 
