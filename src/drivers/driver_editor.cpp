@@ -105,33 +105,34 @@ constexpr int16_t kCodeLabels[6][15] = {
 };
 
 void DrawForm(int16_t type) {
+  const DeviceKind& kind = KindOf(type);
   SetMappedColours(kLabelColour, 0);
-  WriteLabel(type <= 6 ? kPrinterColoursText : int16_t{21}, 5, 2);
-  if (type <= 7) {
+  WriteLabel(kind.raster ? kPrinterColoursText : int16_t{21}, 5, 2);
+  if (!kind.plotter) {
     WriteLabel(static_cast<int16_t>(21 + type), 4, 2);
     WriteLabel(29, 6, 2);
   }
-  if (type <= 6) {
+  if (kind.raster) {
     WriteLabel(30, 7, 2);
     WriteLabel(31, 8, 13);
-    const int16_t lastKey = type <= 4 ? 15 : 21;
+    const int16_t lastKey = kind.pins > 0 ? 15 : 21;
     for (int16_t key = 7; key <= lastKey; ++key) {
       const int16_t label = kCodeLabels[type - 1][key - 7];
       WriteLabel(label != 0 ? label : kNotUsedText, static_cast<int16_t>(key + 2), 2);
     }
   }
-  if (type == 7) {
+  if (kind.pageDevice) {
     WriteLabel(41, 18, 2);
     WriteLabel(kNotUsedText, 19, 2);
   }
-  if (type == 3 || type == 4) {
+  if (kind.colour) {
     WriteLabel(47, 5, 45);
     WriteLabel(48, 6, 45);
     // A blank apart from the control codes that end in column 53.
     for (int16_t t = 49; t <= 65; ++t) WriteLabel(t, static_cast<int16_t>(t - 42), 55);
     DrawSwatches(8, 59);
   }
-  if (type == 8) {
+  if (kind.plotter) {
     WriteLabel(66, 4, 2);
     for (int16_t t = 67; t <= 84; ++t) WriteLabel(t, static_cast<int16_t>(t - 61), 2);
     for (int16_t t = 85; t <= 101; ++t) WriteLabel(t, static_cast<int16_t>(t - 79), 30);
@@ -172,7 +173,7 @@ void MenuStep(bool& running) {
   Editor.DeviceType = static_cast<int16_t>(std::nearbyint(value));
   switch (key) {
     case kEditorDown:
-      if (Editor.DeviceType >= 1 && Editor.DeviceType <= kDeviceTypeCount) {
+      if (IsDeviceKind(Editor.DeviceType)) {
         Editor.Screen = Editor.DeviceType;
         Editor.Field = 1;
       }
@@ -305,15 +306,16 @@ FieldPlace FieldLayout(int16_t type, int16_t slot) {
   };
   if (slot == 1) return at(4, 38, 40);
   if (slot == 2) return at(5, 21, 2);
-  if (type == 8) {
+  const DeviceKind& kind = KindOf(type);
+  if (kind.plotter) {
     if (slot <= 20) return at(6 + slot - 3, 23, 5);
     if (slot <= 37) return at(6 + slot - 21, 52, 5);
     return at(6 + slot - 38, 76, 2);
   }
   if (slot == 3) return at(6, 21, 3);
-  if (type == 7) return at(18 + slot - 4, 21, 33);
+  if (kind.pageDevice) return at(18 + slot - 4, 21, 33);
   if (slot <= 5) return at(7 + slot - 4, 21, 1);
-  if (type >= 5) return at(9 + slot - 6, 21, 57);
+  if (kind.PagePrinter()) return at(9 + slot - 6, 21, 57);
   if (slot <= 14) return at(9 + slot - 6, 21, 33);
   if (slot == 15) return at(5, 62, 15);
   if (slot == 16) return at(6, 62, 16);
@@ -321,7 +323,7 @@ FieldPlace FieldLayout(int16_t type, int16_t slot) {
 }
 
 int16_t FieldClass(int16_t type, int16_t slot) {
-  return slot == 1 || type == 8 ? kAnyCharacters : kDigitCharacters;
+  return slot == 1 || KindOf(type).plotter ? kAnyCharacters : kDigitCharacters;
 }
 
 int16_t ReadEditorTextEntries(const std::string& contents) {

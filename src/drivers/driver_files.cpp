@@ -63,7 +63,7 @@ LineForm FormOf(const std::string& line, int16_t& key) {
 // A device type read from key 1; types outside 1 to 8 have no meaning and make the file wrong.
 bool ReadDeviceType(const std::string& value, int16_t& deviceType) {
   const int16_t type = RoundedValue(value);
-  if (type < 1 || type > kDeviceTypeCount) return false;
+  if (!IsDeviceKind(type)) return false;
   deviceType = type;
   return true;
 }
@@ -100,72 +100,44 @@ int16_t ReadDriverLines(const std::string& path, const std::string& shownName,
 
 }  // namespace
 
-int16_t FieldCount(int16_t deviceType) {
-  switch (deviceType) {
-    case 1:
-    case 2:
-      return 14;
-    case 3:
-    case 4:
-      return 48;
-    case 5:
-    case 6:
-      return 20;
-    case 7:
-      return 5;
-    case 8:
-      return 53;
-    default:
-      return 0;
-  }
-}
+int16_t FieldCount(int16_t deviceType) { return KindOf(deviceType).fieldCount; }
 
+// The editor's forms: the pen plotter's, the page device's, the colour pin printer's, and the one
+// of the other raster printers. Slot 1 is key 2 on every form.
 int16_t KeyOfSlot(int16_t deviceType, int16_t slot) {
   if (slot < 1 || slot > kDriverKeyCount) return 0;
-  switch (deviceType) {
-    case 1:
-    case 2:
-    case 5:
-    case 6:
-      return static_cast<int16_t>(slot + 1);
-    case 3:
-    case 4:
-      return static_cast<int16_t>(slot <= 14 ? slot + 1 : slot + 7);
-    case 7:
-      return static_cast<int16_t>(slot <= 3 ? slot + 1 : slot + 12);
-    case 8:
-      return static_cast<int16_t>(slot <= 2 ? slot + 1 : slot <= 37 ? slot + 19 : slot + 20);
-    default:
-      return 0;
+  const DeviceKind& kind = KindOf(deviceType);
+  if (kind.plotter) {
+    return static_cast<int16_t>(slot <= 2 ? slot + 1 : slot <= 37 ? slot + 19 : slot + 20);
   }
+  if (kind.pageDevice) return static_cast<int16_t>(slot <= 3 ? slot + 1 : slot + 12);
+  if (kind.colour) return static_cast<int16_t>(slot <= 14 ? slot + 1 : slot + 7);
+  if (kind.raster) return static_cast<int16_t>(slot + 1);
+  return 0;
 }
 
 int16_t SlotOfKey(int16_t deviceType, int16_t key) {
+  const DeviceKind& kind = KindOf(deviceType);
   int slot = 0;
-  switch (deviceType) {
-    case 1:
-    case 2:
-    case 5:
-    case 6:
-      slot = key - 1;
-      break;
-    case 3:
-    case 4:
-      slot = key <= 21 ? key - 1 : key - 7;
-      break;
-    case 7:
-      slot = key <= 4 ? key - 1 : key - 12;
-      break;
-    case 8:
-      slot = key <= 21 ? key - 1 : key <= 56 ? key - 19 : key - 20;
-      break;
-    default:
-      return 0;
+  if (kind.plotter) {
+    slot = key <= 21 ? key - 1 : key <= 56 ? key - 19 : key - 20;
+  } else if (kind.pageDevice) {
+    slot = key <= 4 ? key - 1 : key - 12;
+  } else if (kind.colour) {
+    slot = key <= 21 ? key - 1 : key - 7;
+  } else if (kind.raster) {
+    slot = key - 1;
+  } else {
+    return 0;
   }
   return static_cast<int16_t>(slot >= 1 && slot <= kDriverKeyCount ? slot : 0);
 }
 
-std::string DriverExtension(int16_t deviceType) { return deviceType < 7 ? "RDV" : "VDV"; }
+// A number outside the table gets the raster extension below the first kind, else the vector one.
+std::string DriverExtension(int16_t deviceType) {
+  const bool raster = IsDeviceKind(deviceType) ? KindOf(deviceType).raster : deviceType < 1;
+  return raster ? "RDV" : "VDV";
+}
 
 void LoadDriverSlots(const std::string& directory, std::string& name, std::string& extension,
                      int16_t& result, int16_t& deviceType) {
@@ -217,18 +189,17 @@ void LoadDriverSlots(const std::string& directory, std::string& name, std::strin
 void CheckDriverValues(int16_t deviceType, int16_t& result) {
   result = 0;
   bool failed = true;
-  if (deviceType >= 1 && deviceType <= kDeviceTypeCount) {
+  if (IsDeviceKind(deviceType)) {
+    const DeviceKind& kind = KindOf(deviceType);
     const auto& slots = DriverFiles.DriverSlotTable[static_cast<size_t>(deviceType)];
     const int16_t count = RoundedValue(slots[2]);
-    if (deviceType <= 6) {
+    if (kind.raster) {
       const int16_t resolution = RoundedValue(slots[3]);
       const int16_t across = RoundedValue(slots[4]);
       const int16_t down = RoundedValue(slots[5]);
-      const bool colourType = deviceType == 3 || deviceType == 4;
-      const bool eightPins = deviceType == 1 || deviceType == 3;
-      failed = count < 1 || count > 4 || (count > 1 && !colourType) || resolution < 60 ||
+      failed = count < 1 || count > 4 || (count > 1 && !kind.colour) || resolution < 60 ||
                resolution > 360 || across < 1 || across > 6 || down < 1 || down > 4 ||
-               (down == 3 && eightPins);
+               (down == 3 && kind.pins == 8);
     } else {
       failed = count < 1;
     }
@@ -250,7 +221,7 @@ void WriteDriver(const std::string& directory, const std::string& name, std::str
   if (result != 0) return;
   const std::string typeText = base::TrimmedNumberText(deviceType);
   std::string text = "QV01=" + typeText.substr(typeText.size() - 1) + "\r\n";
-  if (deviceType >= 1 && deviceType <= kDeviceTypeCount) {
+  if (IsDeviceKind(deviceType)) {
     const auto& slots = DriverFiles.DriverSlotTable[static_cast<size_t>(deviceType)];
     for (int16_t slot = 1; slot <= kDriverKeyCount; ++slot) {
       const std::string& value = slots[static_cast<size_t>(slot)];
@@ -311,7 +282,7 @@ void LoadDriverKeys(const std::string& fileName, DriverKeyTable& table, int16_t 
       if (key == 1) {
         wrong = !ReadDeviceType(value, deviceType);
         if (!wrong && entry != nullptr) *entry = value;
-      } else if (deviceType < 8 && key >= 7 && key <= 22) {
+      } else if (!KindOf(deviceType).plotter && key >= 7 && key <= 22) {
         std::string bytes;
         wrong = !DecodeControlSequence(value, bytes);
         if (!wrong && entry != nullptr) *entry += bytes;

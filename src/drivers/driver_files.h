@@ -1,6 +1,6 @@
 // Device-driver files: the text files that tell the drawing program how to talk to a printer or
-// plotter. "RDV" files describe raster printers (device types 1 to 6), "VDV" files vector devices
-// (7 the page device, 8 the pen plotter).
+// plotter. "RDV" files describe raster printers, "VDV" files vector devices; the kinds are in
+// device_kinds.h.
 //
 // Every meaningful line is a key line "QVnn=value": nn is the key number (" 7" and "07" are the
 // same key), the value runs to the end of the line and may be empty. Key 1 holds the device type.
@@ -24,10 +24,11 @@
 #include <functional>
 #include <string>
 
+#include "drivers/device_kinds.h"
+
 namespace drivers {
 
 constexpr int kDriverKeyCount = 80;
-constexpr int kDeviceTypeCount = 8;
 
 constexpr int16_t kDriverMissing = 12;
 constexpr int16_t kDriverMalformed = 13;
@@ -57,7 +58,7 @@ int16_t FieldCount(int16_t deviceType);
 int16_t KeyOfSlot(int16_t deviceType, int16_t slot);
 int16_t SlotOfKey(int16_t deviceType, int16_t key);
 
-// "RDV" for the raster types (below 7), "VDV" for the others.
+// "RDV" for the raster kinds, "VDV" for the others.
 std::string DriverExtension(int16_t deviceType);
 
 // Editor: reads directory "\" name "." extension into DriverSlotTable, which is emptied first
@@ -87,8 +88,8 @@ void SaveDriver(const std::string& directory, std::string& name, std::string& ex
 
 // Drawing program: reads fileName (name and extension) from the start directory into entries 1 to
 // maxKeys of table, which is emptied first. Entry 1 holds the type digit as text. While the type
-// read so far is below 8, keys 7 to 22 are control sequences and arrive as bytes; every other
-// value is text without trailing blanks. Keys above maxKeys are skipped.
+// read so far is not the plotter's, keys 7 to 22 are control sequences and arrive as bytes; every
+// other value is text without trailing blanks. Keys above maxKeys are skipped.
 void LoadDriverKeys(const std::string& fileName, DriverKeyTable& table, int16_t maxKeys,
                     int16_t& result);
 

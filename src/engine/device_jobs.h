@@ -1,11 +1,11 @@
 // The vector device jobs: playing the script on the current vector driver (VectorDriverName,
-// read from the start directory at every job) instead of the screen. Type 7 is the page device, a
-// printer with a graphics language of its own on a 2400 x 1500 page, whose text this file builds;
-// type 8 the pen plotter (plotter_output.h).
+// read from the start directory at every job) instead of the screen. The driver's kind chooses
+// the device (vector_sink.h): the page device (page_device.h) or the pen plotter
+// (plotter_output.h).
 //
 // A job: PrepareDeviceJob (driver, options dialogue, output file or port, the device's start,
-// the status window), for the page device two passes (text first, then the drawing between the
-// pass header and trailer), the commands, and EndDeviceJob, which every way of ending takes.
+// the status window), the device's passes over the commands, and EndDeviceJob, which every way
+// of ending takes.
 // Results are 0, -1 for Esc or a cancelled dialogue (nothing shown), or the number of the
 // message shown.
 #pragma once
@@ -18,8 +18,8 @@
 
 namespace engine {
 
-constexpr int16_t kPageDevice = 7;
-constexpr int16_t kPlotterDevice = 8;
+class VectorSink;
+
 constexpr int16_t kPageWidth = 2400;
 constexpr int16_t kPageHeight = 1500;
 
@@ -43,13 +43,17 @@ struct DeviceJobState {
   // The job.
   drivers::DriverKeyTable Keys;
   int16_t DeviceType = 0;
+  VectorSink* Sink = nullptr;  // the device of its kind
+  // A device that takes every vector kind's jobs instead of its own (a test's recorder).
+  VectorSink* SinkInstead = nullptr;
   DeviceJobOptions Options;
   std::string OutputPath;  // the plotter file, with PlotToFile
   std::string FileText;    // its lines so far; written when the job ends
   int16_t StatusWindowOpen = 0;
   std::array<std::string, 9> DeviceLinePatterns;  // styles 1..8, while a page job runs
-  // The page device.
+  // The device's pass being played.
   int16_t Pass = 1;
+  // The page device.
   int16_t PageTextSize = 0;  // 0 counts as 1
   int16_t PageSpacingFlag = 0;
   int16_t PageLineStyle = 1;  // what a LineTo draws with
@@ -66,22 +70,11 @@ void ResetDeviceJobs();
 void PlotOptionsDialog(int16_t& copies, int16_t& toFile, int16_t& optionA, int16_t& optionB,
                        int16_t& result);
 
-// Reads and checks the driver (5 none chosen, 41 a type below 7, 54 entry 3 below 1, or the
-// reader's 12 and 13), asks the options, opens the output and starts the device. A non-zero
-// result ends the job before anything is sent: -1 when the options were cancelled, 1 when the
-// file name was not confirmed, else the message shown.
+// Reads and checks the driver (5 none chosen, 41 a kind without a vector device, 54 entry 3
+// below 1, or the reader's 12 and 13), asks the options, opens the output and starts the device. A
+// non-zero result ends the job before anything is sent: -1 when the options were cancelled, 1 when
+// the file name was not confirmed, else the message shown.
 void PrepareDeviceJob(int16_t& result);
-
-// 2 for the page device, else 1.
-int16_t DevicePassCount();
-
-// The page device's start and end of pass 2.
-void SendPassHeader(int16_t& result);
-void SendPassTrailer(int16_t& result);
-
-// The page-device text of the parsed command in the current pass: text in pass 1, drawing in
-// pass 2. characterWidth is the player's; the text commands update it.
-void SendPageCommand(int16_t& characterWidth, int16_t& result);
 
 // One line on the page, clipped to it: a vertical or horizontal line beside the page is not
 // sent; others are cut at the page's edges where they cross them.

@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "base/basic_numbers.h"
-#include "engine/command_parser.h"
-#include "engine/command_shapes.h"
 #include "engine/coordinate_mapping.h"
 #include "engine/device_jobs.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
+#include "engine/vector_sink.h"
 #include "fonts/font_files.h"
 #include "frame/program_state.h"
 #include "output/device_output.h"
@@ -111,13 +110,6 @@ void SendScaling(float top, int16_t& result) {
        result);
 }
 
-// The world arc from q to p, sent as plot-to commands with the pen down.
-void SendArc(const QuarterArc& arc, int16_t& result) {
-  Send(P(Map(arc.q)) + PenDownText(), result);
-  for (size_t i = 1; i <= kQuarterArcSteps; ++i) Send(P(Map(QuarterArcPoint(arc, i))), result);
-  Send(PenUpText(), result);
-}
-
 void SendFillType(int16_t pattern, int16_t& result) {
   if (Engine.FillMode != 1) {
     Send(E(FillType) + E(Terminator), result);
@@ -143,58 +135,15 @@ void SendFill(int16_t pattern, int16_t& result) {
        result);
 }
 
-void SendLine(int16_t& result) {
-  SendLineType(StyleOfField(7), result);
-  SelectPen(ColourOfField(8), result);
-  for (int copy = 0; copy <= Engine.RepeatCount && result == 0; ++copy) {
-    if (copy > 0) StepArguments(true);
-    Send(P(Map(Engine.ArgX1, Engine.ArgY1)) + PenDownText() + P(Map(Engine.ArgX2, Engine.ArgY2)) +
-             PenUpText(),
-         result);
-  }
-}
-
-void SendBox(bool filled, int16_t& result) {
-  EngineState& e = Engine;
-  const int16_t colour = ColourOfField(filled ? 7 : 8);
-  SendLineType(filled ? int16_t{1} : StyleOfField(7), result);
-  SelectPen(colour, result);
-  for (int copy = 0; copy <= e.RepeatCount && result == 0; ++copy) {
-    if (copy > 0) StepArguments(true);
-    const Point first = Map(e.ArgX1, e.ArgY1);
-    const Point second = Map(e.ArgX2, e.ArgY1);
-    const Point third = Map(e.ArgX2, e.ArgY2);
-    const Point fourth = Map(e.ArgX1, e.ArgY2);
-    Plotter.RectangleX1 = first.x;
-    Plotter.RectangleY1 = first.y;
-    Plotter.RectangleX2 = second.x;
-    Plotter.RectangleY2 = fourth.y;
-    if (filled) SendFill(static_cast<int16_t>(colour + 1), result);
-    Send(P(first) + PenDownText() + P(second) + P(third) + P(fourth) + P(first) + PenUpText(),
-         result);
-  }
-}
-
-void SendEllipse(int16_t& result) {
-  SelectPen(ColourOfField(7), result);
-  Send(E(LineType) + E(Terminator), result);
-  for (int copy = 0; copy <= Engine.RepeatCount && result == 0; ++copy) {
-    if (copy > 0) StepArguments(true);
-    for (const QuarterArc& quarter : EllipseQuarters()) SendArc(quarter, result);
-  }
-}
-
-void SendArcCommand(int16_t& result) {
-  Send(E(LineType) + E(Terminator), result);
-  SelectPen(ColourOfField(7), result);
-  for (int copy = 0; copy <= Engine.RepeatCount && result == 0; ++copy) {
-    SendArc(ArcCopy(copy), result);
-  }
+void SendEdges(const WorldBox& box, int16_t& result) {
+  const Point first = Map(box.corners[0]);
+  Send(P(first) + PenDownText() + P(Map(box.corners[1])) + P(Map(box.corners[2])) +
+           P(Map(box.corners[3])) + P(first) + PenUpText(),
+       result);
 }
 
 // The colour as a click on its slot of the left panel chooses it, so the panel shows it too.
-void SetColour(int16_t& result) {
-  const float value = Engine.ArgX1;
+void SetColour(float value, int16_t& result) {
   const bool rightColumn = value > 8;
   const float n = rightColumn ? value - 8 : value;
   const int16_t x = static_cast<int16_t>((rightColumn ? 5 : 2) * Config.CellWidth);
@@ -215,47 +164,11 @@ void SendCharacterSize(int16_t n, int16_t& characterWidth, float& h, int16_t& re
        result);
 }
 
-void SendTextSize(int16_t& characterWidth, int16_t& result) {
-  int16_t n = FieldInteger(2);
-  if (n == 0) n = 1;
-  Plotter.TextSize = n;
-  float h = 0;
-  SendCharacterSize(n, characterWidth, h, result);
-}
-
 // The plotter's own characters for the codes the screen font draws as symbols.
 char PlotterCharacter(char character) {
   static constexpr char kSymbols[] = "x+*o=-v#";
   const auto code = static_cast<unsigned char>(character);
   return code >= 10 && code <= 17 ? kSymbols[code - 10] : character;
-}
-
-// Each character on its own, drawn over again e times a little to the right to make it bolder
-// (not into a file, where nobody would see the difference).
-void SendText(int16_t& characterWidth, int16_t& result) {
-  EngineState& e = Engine;
-  SelectPen(ColourOfField(4), result);
-  const int16_t size = FieldInteger(5);
-  if (size != 0) Plotter.TextSize = size;
-  Plotter.SpacingFlag = FieldInteger(6) == 1 ? int16_t{1} : int16_t{0};
-  const int extra = DeviceJobs.Options.PlotToFile == 1 ? 0 : Plotter.TextSize;
-  float h = 0;
-  SendCharacterSize(Plotter.TextSize == 0 ? int16_t{1} : Plotter.TextSize, characterWidth, h,
-                    result);
-  const float stroke =
-      (Plotter.WindowRight - Plotter.WindowLeft) /
-      (1000.0f * static_cast<float>(DeviceJobs.Options.OptionB));
-  const std::string text = e.CommandFields[7];
-  for (const char character : text) {
-    if (result != 0) return;
-    Point at = Map(e.ArgX1, e.ArgY1);
-    at.y -= h;
-    for (int k = 0; k <= extra; ++k) {
-      const Point stroked{at.x + static_cast<float>(k) * stroke, at.y};
-      Send(P(stroked) + E(Label) + PlotterCharacter(character) + kLabelEnd, result);
-    }
-    e.ArgX1 += Plotter.SpacingFlag == 1 ? kDefaultFontAdvance : static_cast<float>(characterWidth);
-  }
 }
 
 void SendWedge(const std::string& text, int16_t& result) {
@@ -266,25 +179,127 @@ void SendWedge(const std::string& text, int16_t& result) {
   SendScaling(e.WindowTop, result);
 }
 
-void SendPie(int16_t& result) {
-  EngineState& e = Engine;
-  const int16_t pattern = FieldInteger(7);
-  const int16_t colour = ColourOfField(8);
-  const Point centre = Map(e.ArgX1, e.ArgY1);
-  e.ArgX2 *= e.ScaleX;
-  e.ArgY2 = e.Rotation * 180 / kPi + e.ArgY2;
-  const std::string& sweep = e.CommandFields[6];
-  const std::string shape = R(e.ArgX2) + E(Separator) + R(e.ArgY2) + E(Separator) + sweep;
-  if (pattern > 0) {
-    SendFillType(pattern, result);
-    SelectPen(static_cast<int16_t>(pattern - 1), result);
-    Send(P(centre), result);
-    SendWedge(E(FilledWedge) + shape + E(Terminator), result);
+class PlotterDevice final : public VectorSink {
+ public:
+  void DriverRead() override { ReadPenTable(); }
+  void BeginJob(int16_t& result) override {
+    ResetPlotter();
+    InitialisePlotter(result);
   }
-  SelectPen(colour, result);
-  Send(P(centre), result);
-  SendWedge(PenDownText() + E(EdgeWedge) + shape + E(Terminator) + PenUpText(), result);
-}
+  bool CanWriteFile() const override { return true; }
+  void BeginPass(int16_t, int16_t&) override {}
+  void EndPass(int16_t, int16_t&) override {}
+  // Text is spaced by the screen font's widths.
+  bool UsesScreenFonts() const override { return true; }
+
+  // A Line leaves the pen up at its end; the LineTo lines after it draw on with the pen down.
+  void BeginCommand(int16_t kind, int16_t& result) override {
+    if (kind == Command::LineTo && Plotter.LastDeviceKind == Command::Line) {
+      Send(PenDownText(), result);
+    } else if (kind != Command::LineTo && Plotter.LastDeviceKind == Command::LineTo) {
+      Send(PenUpText(), result);
+    }
+    Plotter.LastDeviceKind = kind;
+  }
+
+  void LineType(int16_t style, int16_t& result) override { SendLineType(style, result); }
+  void Pen(int16_t colour, int16_t& result) override { SelectPen(colour, result); }
+
+  void Line(WorldPoint from, WorldPoint to, int16_t& result) override {
+    Send(P(Map(from)) + PenDownText() + P(Map(to)) + PenUpText(), result);
+  }
+  void LineOn(WorldPoint to, int16_t& result) override { Send(P(Map(to)), result); }
+
+  void Box(const WorldBox& box, int16_t& result) override {
+    KeepRectangle(box);
+    SendEdges(box, result);
+  }
+
+  // The fill goes first, in the pen of the box's colour.
+  void FilledBox(const WorldBox& box, int16_t colour, int16_t, int16_t& result) override {
+    KeepRectangle(box);
+    SendFill(static_cast<int16_t>(colour + 1), result);
+    SendEdges(box, result);
+  }
+
+  void ArcStart(WorldPoint from, int16_t& result) override {
+    Send(P(Map(from)) + PenDownText(), result);
+  }
+  void ArcPiece(WorldPoint to, int16_t& result) override { Send(P(Map(to)), result); }
+  void ArcEnd(int16_t& result) override { Send(PenUpText(), result); }
+
+  // The plotter cannot paint from a point: it fills the rectangle of the last box, once.
+  void Paint(const std::vector<WorldPoint>&, int16_t pattern, int16_t& result) override {
+    SendFill(pattern, result);
+  }
+
+  void Pie(const WorldPie& pie, int16_t& result) override {
+    const Point centre = Map(pie.centre);
+    const float radius = pie.radius * Engine.ScaleX;
+    const std::string shape = R(radius) + E(Separator) + R(pie.start) + E(Separator) + pie.sweep;
+    if (pie.pattern > 0) {
+      SendFillType(pie.pattern, result);
+      SelectPen(static_cast<int16_t>(pie.pattern - 1), result);
+      Send(P(centre), result);
+      SendWedge(E(FilledWedge) + shape + E(Terminator), result);
+    }
+    SelectPen(pie.colour, result);
+    Send(P(centre), result);
+    SendWedge(PenDownText() + E(EdgeWedge) + shape + E(Terminator) + PenUpText(), result);
+  }
+
+  // Each character on its own, drawn over again a few times a little to the right to make it
+  // bolder (not into a file, where nobody would see the difference).
+  void Text(WorldPoint at, const std::string& text, int16_t size, int16_t spacing, int16_t colour,
+            int16_t& characterWidth, int16_t& result) override {
+    SelectPen(colour, result);
+    if (size != 0) Plotter.TextSize = size;
+    Plotter.SpacingFlag = spacing;
+    const int extra = DeviceJobs.Options.PlotToFile == 1 ? 0 : Plotter.TextSize;
+    float h = 0;
+    SendCharacterSize(Plotter.TextSize == 0 ? int16_t{1} : Plotter.TextSize, characterWidth, h,
+                      result);
+    const float stroke = (Plotter.WindowRight - Plotter.WindowLeft) /
+                         (1000.0f * static_cast<float>(DeviceJobs.Options.OptionB));
+    for (const char character : text) {
+      if (result != 0) return;
+      Point p = Map(at);
+      p.y -= h;
+      for (int k = 0; k <= extra; ++k) {
+        const Point stroked{p.x + static_cast<float>(k) * stroke, p.y};
+        Send(P(stroked) + E(Label) + PlotterCharacter(character) + kLabelEnd, result);
+      }
+      at.x += Plotter.SpacingFlag == 1 ? kDefaultFontAdvance : static_cast<float>(characterWidth);
+    }
+  }
+
+  void TextSize(int16_t size, int16_t& characterWidth, int16_t& result) override {
+    const int16_t n = size == 0 ? int16_t{1} : size;
+    Plotter.TextSize = n;
+    float h = 0;
+    SendCharacterSize(n, characterWidth, h, result);
+  }
+
+  void Colour(float value, int16_t& result) override { SetColour(value, result); }
+
+  // The pattern column shows the hatching the fills now take.
+  void FillMode(int16_t mode) override {
+    Engine.FillMode = mode;
+    tools::RedrawPatternColumn();
+  }
+
+  void Window(int16_t& result) override { SendScaling(Engine.WindowTop, result); }
+
+ private:
+  // Two corners in plotter units: what a paint fills.
+  static void KeepRectangle(const WorldBox& box) {
+    const Point first = Map(box.corners[0]);
+    Plotter.RectangleX1 = first.x;
+    Plotter.RectangleY1 = first.y;
+    Plotter.RectangleX2 = Map(box.corners[1]).x;
+    Plotter.RectangleY2 = Map(box.corners[3]).y;
+  }
+};
 
 }  // namespace
 
@@ -320,44 +335,9 @@ void InitialisePlotter(int16_t& result) {
   SendScaling(Engine.WindowTop, result);
 }
 
-void SendPlotterCommand(int16_t& characterWidth, int16_t& result) {
-  const int16_t kind = Engine.CommandKind;
-  // A Line leaves the pen up at its end; the LineTo lines after it draw on with the pen down.
-  if (kind == Command::LineTo && Plotter.LastDeviceKind == Command::Line) {
-    Send(PenDownText(), result);
-  } else if (kind != Command::LineTo && Plotter.LastDeviceKind == Command::LineTo) {
-    Send(PenUpText(), result);
-  }
-  Plotter.LastDeviceKind = kind;
-  if (result != 0) return;
-  switch (kind) {
-    case Command::SetWindow:
-      return SendScaling(Engine.WindowTop, result);
-    case Command::Line:
-      return SendLine(result);
-    case Command::LineTo:
-      return Send(P(Map(Engine.ArgX2, Engine.ArgY2)), result);
-    case Command::Box:
-      return SendBox(false, result);
-    case Command::FilledBox:
-      return SendBox(true, result);
-    case Command::Ellipse:
-      return SendEllipse(result);
-    case Command::Arc:
-      return SendArcCommand(result);
-    case Command::Paint:
-      return SendFill(PaintPatternOfField(4), result);
-    case Command::SetColour:
-      return SetColour(result);
-    case Command::TextSize:
-      return SendTextSize(characterWidth, result);
-    case Command::Text:
-      return SendText(characterWidth, result);
-    case Command::Pie:
-      return SendPie(result);
-    default:
-      return;
-  }
+VectorSink& PlotterSink() {
+  static PlotterDevice device;
+  return device;
 }
 
 }  // namespace engine

@@ -3,13 +3,14 @@
 // numbers, the order of the commands and the pen state.
 //
 // Numbers are plain single texts (no leading blank, at most 8 characters) unless said. The
-// per-command output works on the parse result of Engine and is called by the player for every
-// command it carries out on a type-8 device; the job around it is in device_jobs.h.
+// player drives the plotter through its vector sink; the job around it is in device_jobs.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "engine/vector_sink.h"
 
 namespace engine {
 
@@ -41,8 +42,7 @@ void SendPlotText(const std::string& text, int16_t& result);
 // word, the options' settings and the scaling command.
 void InitialisePlotter(int16_t& result);
 
-// The plotter text of the parsed command. characterWidth is the player's; text commands update
-// it through the text size. A non-zero result ends the job (its message has been shown).
-void SendPlotterCommand(int16_t& characterWidth, int16_t& result);
+// The pen plotter as the player's device.
+VectorSink& PlotterSink();
 
 }  // namespace engine

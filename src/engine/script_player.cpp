@@ -12,9 +12,9 @@
 #include "engine/device_jobs.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
-#include "engine/plotter_output.h"
 #include "engine/screen_drawing.h"
 #include "engine/text_drawing.h"
+#include "engine/vector_sink.h"
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
 #include "frame/program_state.h"
@@ -25,7 +25,6 @@
 #include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
 #include "toolkit/messages.h"
-#include "tools/side_panels.h"
 
 namespace engine {
 
@@ -452,19 +451,127 @@ void ExecuteOnScreen(Playback& p) {
   }
 }
 
-// A command in mode 2: the device's text, and what changes the drawing state there. Jumps,
+// --- On a vector device ----------------------------------------------------------------------
+
+WorldPoint FirstPoint() { return {Engine.ArgX1, Engine.ArgY1}; }
+WorldPoint SecondPoint() { return {Engine.ArgX2, Engine.ArgY2}; }
+
+void SendWorldArc(VectorSink& s, const QuarterArc& arc, int16_t& r) {
+  s.ArcStart(arc.q, r);
+  for (size_t i = 1; i <= kQuarterArcSteps && r == 0; ++i) s.ArcPiece(QuarterArcPoint(arc, i), r);
+  s.ArcEnd(r);
+}
+
+void SendLines(VectorSink& s, int16_t& r) {
+  s.LineType(StyleOfField(7), r);
+  s.Pen(ColourOfField(8), r);
+  for (int copy = 0; copy <= Engine.RepeatCount && r == 0; ++copy) {
+    if (copy > 0) StepArguments(true);
+    s.Line(FirstPoint(), SecondPoint(), r);
+  }
+}
+
+void SendBoxes(VectorSink& s, bool filled, int16_t& r) {
+  const EngineState& e = Engine;
+  const int16_t colour = ColourOfField(filled ? 7 : 8);
+  const int16_t pattern = BoxPatternOfField(7, colour);
+  s.LineType(filled ? int16_t{1} : StyleOfField(7), r);
+  s.Pen(colour, r);
+  for (int copy = 0; copy <= e.RepeatCount && r == 0; ++copy) {
+    if (copy > 0) StepArguments(true);
+    const WorldBox box{
+        {{e.ArgX1, e.ArgY1}, {e.ArgX2, e.ArgY1}, {e.ArgX2, e.ArgY2}, {e.ArgX1, e.ArgY2}}};
+    if (filled) {
+      s.FilledBox(box, colour, pattern, r);
+    } else {
+      s.Box(box, r);
+    }
+  }
+}
+
+void SendEllipses(VectorSink& s, int16_t& r) {
+  s.Pen(ColourOfField(7), r);
+  s.LineType(1, r);
+  for (int copy = 0; copy <= Engine.RepeatCount && r == 0; ++copy) {
+    if (copy > 0) StepArguments(true);
+    for (const QuarterArc& quarter : EllipseQuarters()) SendWorldArc(s, quarter, r);
+  }
+}
+
+void SendArcs(VectorSink& s, int16_t& r) {
+  s.LineType(1, r);
+  s.Pen(ColourOfField(7), r);
+  for (int copy = 0; copy <= Engine.RepeatCount && r == 0; ++copy) {
+    SendWorldArc(s, ArcCopy(copy), r);
+  }
+}
+
+void SendPaints(VectorSink& s, int16_t& r) {
+  const int16_t pattern = PaintPatternOfField(4);
+  std::vector<WorldPoint> seeds;
+  for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
+    if (copy > 0) StepArguments(false);
+    seeds.push_back(FirstPoint());
+  }
+  s.Paint(seeds, pattern, r);
+}
+
+void SendPie(VectorSink& s, int16_t& r) {
+  const EngineState& e = Engine;
+  WorldPie pie;
+  pie.centre = FirstPoint();
+  pie.radius = e.ArgX2;
+  pie.start = e.Rotation * 180 / kPi + e.ArgY2;
+  pie.sweep = Field(6);
+  pie.pattern = FieldInteger(7);
+  pie.colour = ColourOfField(8);
+  s.Pie(pie, r);
+}
+
+// What the parsed command sends; the device decides what it takes in the pass.
+void SendCommand(Playback& p, VectorSink& s, int16_t& r) {
+  switch (Engine.CommandKind) {
+    case Command::SetWindow:
+      return s.Window(r);
+    case Command::Line:
+      return SendLines(s, r);
+    case Command::LineTo:
+      return s.LineOn(SecondPoint(), r);
+    case Command::Box:
+      return SendBoxes(s, false, r);
+    case Command::FilledBox:
+      return SendBoxes(s, true, r);
+    case Command::Ellipse:
+      return SendEllipses(s, r);
+    case Command::Arc:
+      return SendArcs(s, r);
+    case Command::Paint:
+      return SendPaints(s, r);
+    case Command::SetColour:
+      return s.Colour(Engine.ArgX1, r);
+    case Command::TextSize:
+      return s.TextSize(FieldInteger(2), p.characterWidth, r);
+    case Command::Text:
+      return s.Text(FirstPoint(), Field(7), FieldInteger(5),
+                    FieldInteger(6) == 1 ? int16_t{1} : int16_t{0}, ColourOfField(4),
+                    p.characterWidth, r);
+    case Command::Pie:
+      return SendPie(s, r);
+    default:
+      return;
+  }
+}
+
+// A command in mode 2: the device's output, and what changes the drawing state there. Jumps,
 // waits, clearing, slide shows and charts are not carried out on a device, but they still reach
-// the device output, which sends nothing for them: the plotter's pen state counts them too.
+// the device, which sends nothing for them: the plotter's pen state counts them too.
 void ExecuteOnDevice(Playback& p) {
   EngineState& e = Engine;
+  VectorSink& s = *DeviceJobs.Sink;
   const int16_t kind = e.CommandKind;
-  const bool page = DeviceJobs.DeviceType == kPageDevice;
   int16_t result = 0;
-  if (page) {
-    SendPageCommand(p.characterWidth, result);
-  } else {
-    SendPlotterCommand(p.characterWidth, result);
-  }
+  s.BeginCommand(kind, result);
+  if (result == 0) SendCommand(p, s, result);
   if (result != 0) {
     // The output layer has shown its message; Esc ends the job without one.
     End(p, result < 0 ? PlaybackEnd::Escape : PlaybackEnd::DeviceFailed,
@@ -473,16 +580,14 @@ void ExecuteOnDevice(Playback& p) {
   }
   switch (kind) {
     case Command::Stop:
-      // The page device's first pass only collects the text.
-      if (!page || DeviceJobs.Pass == 2) Fail(p, 19);
+      // Earlier passes only collect what the device takes first.
+      if (DeviceJobs.Pass == s.PassCount()) Fail(p, 19);
       return;
     case Command::SetFillMode:
-      if (page) return;
-      e.FillMode = base::Cint(e.ArgX1);
-      tools::RedrawPatternColumn();
+      s.FillMode(base::Cint(e.ArgX1));
       return;
     case Command::SetFont:
-      if (!page) PlaySetFont(p);
+      if (s.UsesScreenFonts()) PlaySetFont(p);
       return;
     default:
       return;
@@ -564,8 +669,7 @@ void ShowCommandMessage(const Playback& p) {
   }
 }
 
-// The job on the vector device: the page device gets the script twice, its text first and then
-// the drawing between the page's header and trailer; the plotter once.
+// The job on the vector device: the script once for every pass the device asks for.
 void PlayOnDevice(Playback& p) {
   int16_t result = 0;
   PrepareDeviceJob(result);
@@ -575,12 +679,13 @@ void PlayOnDevice(Playback& p) {
     EndDeviceJob();
     return;
   }
-  const int16_t passes = DevicePassCount();
+  VectorSink& sink = *DeviceJobs.Sink;
+  const int16_t passes = sink.PassCount();
   for (int16_t pass = 1; pass <= passes && !p.ended; ++pass) {
     DeviceJobs.Pass = pass;
-    if (pass == 2) SendPassHeader(result);
+    sink.BeginPass(pass, result);
     if (result == 0) PlaySlots(p);
-    if (pass == 2 && !p.ended && result == 0) SendPassTrailer(result);
+    if (!p.ended && result == 0) sink.EndPass(pass, result);
     if (result != 0) {
       End(p, result < 0 ? PlaybackEnd::Escape : PlaybackEnd::DeviceFailed,
           result < 0 ? int16_t{0} : result);

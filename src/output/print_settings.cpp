@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/basic_numbers.h"
+#include "drivers/device_kinds.h"
 #include "frame/program_state.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
@@ -58,9 +59,7 @@ constexpr Text kTexts[] = {{151, 7, 26},  {147, 8, 33},  {148, 9, 33},  {145, 8,
                            {156, 18, 47}, {157, 19, 47}};
 constexpr Text kPageTexts[] = {{196, 11, 61}, {158, 17, 60}, {156, 18, 60}, {159, 19, 60}};
 
-bool PagePrinter() {
-  return DeviceOutput.RasterDeviceType == 5 || DeviceOutput.RasterDeviceType == 6;
-}
+bool PagePrinter() { return drivers::KindOf(DeviceOutput.RasterDeviceType).PagePrinter(); }
 
 // Everything the dialogue may change, for Cancel.
 struct Kept {

@@ -87,7 +87,9 @@ struct Job {
   std::string linePrefix;                      // key 11 with the margin's spaces in front
 
   const std::string& Key(size_t n) const { return keys[n]; }
-  bool PagePrinter() const { return type == 5 || type == 6; }
+  const drivers::DeviceKind& Kind() const { return drivers::KindOf(type); }
+  bool PagePrinter() const { return Kind().PagePrinter(); }
+  bool DecimalCounts() const { return Kind().pageCounts == drivers::PageCounts::Decimal; }
   // The printer colour code of ribbon colour c (1 to colours).
   int16_t ColourCode(int c) const {
     const std::string& codes = keys[kColourCodes];
@@ -123,18 +125,18 @@ int16_t CheckDriver(Job& job) {
   int16_t failure = 0;
   job.type = KeyNumber(k[kType]);
   DeviceOutput.RasterDeviceType = job.type;
-  if (job.type < 1 || job.type > 6) failure = kWrongDriverKind;
+  if (!job.Kind().raster) failure = kWrongDriverKind;
   job.colours = KeyNumber(k[kColours]);
   const int codes = std::max<int>(1, static_cast<int>(k[kColourCodes].size() / 2));
   if (job.colours < 1 || job.colours > codes) failure = kOutOfRange;
-  if (job.colours > 1 && job.type != 3 && job.type != 4) failure = kOutOfRange;
+  if (job.colours > 1 && !job.Kind().colour) failure = kOutOfRange;
   job.dpi = KeyNumber(k[kResolution]);
   if (job.dpi < 60 || job.dpi > 360) failure = kOutOfRange;
   job.dx = DeviceOutput.DotsPerPixelX;
   job.dy = DeviceOutput.DotsPerPixelY;
   if (job.dx < 1 || job.dx > 6) failure = kOutOfRange;
   if (job.dy < 1 || job.dy > 4) failure = kOutOfRange;
-  job.pins = job.type == 1 || job.type == 3 ? 8 : job.type == 2 || job.type == 4 ? 24 : 0;
+  job.pins = job.Kind().pins;
   if (job.pins == 8 && job.dy == 3) failure = kOutOfRange;  // 8 pins are not split in thirds
   return failure;
 }
@@ -165,16 +167,16 @@ bool SendPreamble(Job& job, int16_t& result) {
   const int16_t margin = base::Cint(
       base::Fix(10.0f / static_cast<float>(job.dpi) * static_cast<float>(job.leftOffset)));
   job.linePrefix = job.Key(kLinePrefix);
-  if (margin > 0 && job.type <= 4)
+  if (margin > 0 && job.pins > 0)
     job.linePrefix = std::string(static_cast<size_t>(margin), ' ') + job.linePrefix;
-  if (margin > 0 && job.type == 5) {
+  if (margin > 0 && job.DecimalCounts()) {
     if (!Send(job.Key(kLeftMarginStart) + toolkit::FormatInt(margin, 2) + job.Key(kLeftMarginEnd),
               result)) {
       return false;
     }
   }
   if (!job.PagePrinter()) return true;
-  if (job.type == 5 && job.topOffset > 0) {
+  if (job.DecimalCounts() && job.topOffset > 0) {
     const int16_t lines = base::Cint(
         base::Fix(6.0f / static_cast<float>(job.dpi) * static_cast<float>(job.topOffset)));
     if (!Send(job.Key(kTopMarginStart) + toolkit::FormatInt(lines, 2) + job.Key(kTopMarginEnd),
@@ -183,8 +185,8 @@ bool SendPreamble(Job& job, int16_t& result) {
     }
   }
   const int16_t page = PrintSettings.PageSetting;
-  const std::string setting = job.type == 5 ? toolkit::FormatInt(page, 2) + job.Key(kPageEnd)
-                                            : std::string(1, static_cast<char>(page & 0xFF));
+  const std::string setting = job.DecimalCounts() ? toolkit::FormatInt(page, 2) + job.Key(kPageEnd)
+                                                  : std::string(1, static_cast<char>(page & 0xFF));
   return Send(job.Key(kPageStart) + setting, result);
 }
 
@@ -230,7 +232,7 @@ bool SendBandLine(const Job& job, const std::string& columns, size_t afterKey, i
 }
 
 bool SendBand(const Job& job, const PlanarImage& image, int top, int16_t& result) {
-  if (job.type == 1 || job.type == 2) {
+  if (!job.Kind().colour) {
     return SendBandLine(job, BandColumns(job, image, top, [](int k) { return k > 0; }), kEndOfBand,
                         result);
   }
@@ -280,7 +282,7 @@ bool PrintPinBands(const Job& job, int16_t& result) {
 bool PrintPageRows(const Job& job, int16_t& result) {
   std::string start = job.Key(kLinePrefix);
   std::string after = job.Key(kAfterRows);
-  if (job.type == 6) {
+  if (job.Kind().pageCounts == drivers::PageCounts::Binary) {
     start += Bytes16(job.dotsWide) + Bytes16(job.dotsHigh);
     after += Bytes16(job.leftOffset) + Bytes16(job.topOffset);
   }
@@ -294,7 +296,7 @@ bool PrintPageRows(const Job& job, int16_t& result) {
         return false;
       }
       std::string row = RowDots(job, *image, y);
-      if (job.type == 5) {
+      if (job.DecimalCounts()) {
         row = job.Key(kRowHeadStart) + toolkit::FormatInt(static_cast<int32_t>(row.size()), 6) +
               job.Key(kRowHeadEnd) + row;
       }
@@ -320,7 +322,7 @@ bool MeasurePicture(Job& job, int16_t& result) {
   job.dotsWide = int32_t{job.words} * 16 * job.dx;
   job.dotsHigh = int32_t{job.rows} * job.dy;
 
-  const int32_t bytesPerColumn = job.type == 2 || job.type == 4 ? 3 : 1;
+  const int32_t bytesPerColumn = job.pins == 24 ? 3 : 1;
   const int32_t needed = job.dx * bytesPerColumn * job.words * 32 + kLineReserve;
   const int32_t free = platform::FreeArrayMemory();
   if (needed <= free - kMemoryReserve) return true;
@@ -358,7 +360,7 @@ void RunStartedJob(const std::string& directory, const std::string& name, bool s
     toolkit::MessageBox(Config.RasterDriverName, result);
     return;
   }
-  if (job.type == 3 || job.type == 4) {
+  if (job.Kind().colour) {
     for (size_t i = 1; i <= kMixEntries; ++i) job.mix[i] = KeyNumber(job.keys[kColourCodes + i]);
   }
 

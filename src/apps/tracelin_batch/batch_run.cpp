@@ -154,8 +154,8 @@ bool DriverOfKind(const std::string& drive, const std::string& name, bool raster
   files::Checks.StartDirectory = startDirectory;
   if (result != 0) return false;  // the reader has said why
   const int16_t type = base::Cint(toolkit::NumberValue(keys[1]));
-  const bool rasterType = type >= 1 && type < engine::kPageDevice;
-  const bool vectorType = type == engine::kPageDevice || type == engine::kPlotterDevice;
+  const bool rasterType = drivers::KindOf(type).raster;
+  const bool vectorType = drivers::IsVectorKind(type);
   if (raster ? rasterType : vectorType) return true;
   toolkit::MessageBox(name, output::kWrongDriverKind);
   const char* kind = rasterType ? "a raster driver" : vectorType ? "a vector driver" : "of no known kind";

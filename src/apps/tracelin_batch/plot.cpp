@@ -8,6 +8,7 @@
 #include "apps/common/replaced_files.h"
 #include "apps/tracelin_batch/batch_run.h"
 #include "apps/tracelin_batch/command_arguments.h"
+#include "drivers/device_kinds.h"
 #include "engine/device_jobs.h"
 #include "engine/script_player.h"
 #include "files/file_checks.h"
@@ -101,7 +102,7 @@ int Plot(const PlotOptions& options) {
   // Whatever the device made goes out under the name asked for, replacing the old file whole.
   std::string made;
   bool wrote = true;
-  if (jobs.DeviceType == engine::kPageDevice) {
+  if (drivers::KindOf(jobs.DeviceType).pageDevice) {
     made = platform::PrinterReceived(1);
   } else if (fs::exists(staging.Path() / plotted, ec)) {
     std::ifstream file(staging.Path() / plotted, std::ios::binary);
