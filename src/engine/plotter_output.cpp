@@ -10,8 +10,8 @@
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
 #include "fonts/font_files.h"
-#include "frame/program_state.h"
 #include "output/device_output.h"
+#include "state/program_state.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/number_fields.h"
 #include "tools/side_panels.h"
@@ -22,7 +22,7 @@ PlotterState Plotter;
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kNumberWidth = 8;
 constexpr int16_t kPenWidth = 2;

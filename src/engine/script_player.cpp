@@ -17,13 +17,13 @@
 #include "engine/text_drawing.h"
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
-#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/video/graphics.h"
-#include "resources/text_tables.h"
 #include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 #include "tools/side_panels.h"
 
@@ -35,7 +35,7 @@ void ResetPlayer() { Player = PlayerState{}; }
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kEscapeScan = 1;
 constexpr int kIncludeLevels = 2;  // script files opened beside the script at most
@@ -343,7 +343,7 @@ void PlayChart(Playback& p) {
   const std::string type = WithoutTrailingBlanks(Capitals(Field(3)));
   int16_t kind = 0;
   for (int16_t k = 1; k <= 8 && kind == 0; ++k) {
-    if (type == resources::DialogueText(234 + k)) kind = k;
+    if (type == state::DialogueText(234 + k)) kind = k;
   }
   if (kind == 0) {
     Fail(p, 43);
@@ -560,7 +560,7 @@ void PlaySlots(Playback& p) {
 
 void ShowCommandMessage(const Playback& p) {
   if (p.end == PlaybackEnd::Message && p.resultCode > 0) {
-    toolkit::MessageBox(resources::DialogueText(91) + base::NumberText(p.lineIndex), p.resultCode);
+    toolkit::MessageBox(state::DialogueText(91) + base::NumberText(p.lineIndex), p.resultCode);
   }
 }
 

@@ -3,8 +3,8 @@
 #include "engine/command_recorder.h"
 #include "fonts/font_files.h"
 #include "fonts/font_format.h"
-#include "frame/program_state.h"
 #include "platform/video/graphics.h"
+#include "state/program_state.h"
 #include "toolkit/pointer.h"
 
 namespace engine {
@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 using fonts::Fonts;
-using frame::Config;
+using state::Config;
 
 bool InFontRange(int16_t size) { return size >= 1 && size <= fonts::kGlyphRows; }
 

@@ -6,11 +6,11 @@
 #include "engine/command_recorder.h"
 #include "engine/text_drawing.h"
 #include "fonts/font_files.h"
-#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
@@ -20,8 +20,8 @@ namespace fonts {
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 constexpr int16_t kTextCursorShape = 6;
 constexpr int16_t kBackspace = 8;
@@ -216,7 +216,7 @@ void TextSizeDialog(int16_t& characterWidth) {
   int16_t x = 0, y = 0;
   toolkit::OpenWindow(kLeft, kTop, kRight, static_cast<int16_t>(boxes.bottomRow + 3), x, y);
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  const std::string& caption = resources::DialogueText(kCaptionText);
+  const std::string& caption = state::DialogueText(kCaptionText);
   platform::WriteText(
       kTop + 1, base::Cint((kLeft + kRight + 1) / 2.0 - static_cast<double>(caption.size()) / 2),
       caption);

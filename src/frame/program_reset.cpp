@@ -8,13 +8,14 @@
 #include "engine/script_player.h"
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
-#include "frame/program_state.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
 #include "output/print_settings.h"
 #include "platform/machine.h"
-#include "resources/text_tables.h"
 #include "scriptfiles/view_lists.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
@@ -27,10 +28,15 @@
 
 namespace frame {
 
+using state::ResetProgramState;
+
+void ConnectLayers() { state::TextScreenAtEnd = toolkit::SetTextScreen; }
+
 void ResetWholeProgram() {
+  ConnectLayers();
   platform::ResetMachine();
   ResetProgramState();
-  resources::ResetTextTables();
+  state::ResetTextTables();
   toolkit::ResetScreen();
   toolkit::ResetPointer();
   toolkit::ResetMessages();

@@ -11,8 +11,6 @@
 #include "engine/coordinate_mapping.h"
 #include "engine/cursor_coordinates.h"
 #include "engine/drawing_tables.h"
-#include "frame/graphics_start.h"
-#include "frame/program_state.h"
 #include "platform/devices/io_ports.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
@@ -20,6 +18,8 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
 #include "toolkit/pointer.h"
@@ -32,8 +32,8 @@ void ResetEventService() { Events = EventServiceState{}; }
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 constexpr uint8_t kModifierFlags =
     platform::kRightShiftFlag | platform::kLeftShiftFlag | platform::kCtrlFlag | platform::kAltFlag;
@@ -392,7 +392,7 @@ void InitPointer(int16_t device, int16_t& mode) {
     platform::MouseCall(ax, bx, cx, dx);
     if (ax != -1) {
       MessageBox("", kMessageNoMouse);
-      frame::EndProgram();
+      state::EndProgram();
     }
     ax = 7, cx = 0, dx = Config.AreaRight;
     platform::MouseCall(ax, bx, cx, dx);

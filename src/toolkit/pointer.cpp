@@ -2,7 +2,7 @@
 
 #include "fonts/font_files.h"
 #include "fonts/font_format.h"
-#include "frame/program_state.h"
+#include "state/program_state.h"
 
 namespace toolkit {
 
@@ -12,7 +12,7 @@ void ResetPointer() { Pointer = PointerState{}; }
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // The glyph of each shape 1..8 and the offset of its image from the pointer.
 struct ShapeEntry {
@@ -57,7 +57,7 @@ void ShowPointer(int16_t x, int16_t y) {
   int16_t shape = 0;
   if (Config.AreaLeft <= x && x <= Config.AreaRight && Config.AreaTop <= y &&
       y < Config.AreaBottom - 15) {
-    shape = frame::Run.AreaCursorShape;
+    shape = state::Run.AreaCursorShape;
   } else {
     shape = y > Config.AreaBottom - 16 ? 3 : 1;
     if (x > Config.AreaRight) ++shape;
@@ -78,11 +78,11 @@ void HidePointer() {
 }
 
 void ShowBusyPointer() {
-  if (frame::Run.CurrentMode == Config.TextMode) return;  // no pointer on the text screen
-  const int16_t kept = frame::Run.AreaCursorShape;
-  frame::Run.AreaCursorShape = 7;
+  if (state::Run.CurrentMode == Config.TextMode) return;  // no pointer on the text screen
+  const int16_t kept = state::Run.AreaCursorShape;
+  state::Run.AreaCursorShape = 7;
   ShowPointer(static_cast<int16_t>(40 * Config.CellWidth), static_cast<int16_t>(13 * Config.CellHeight));
-  frame::Run.AreaCursorShape = kept;
+  state::Run.AreaCursorShape = kept;
 }
 
 }  // namespace toolkit

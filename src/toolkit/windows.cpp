@@ -3,11 +3,11 @@
 #include <string>
 
 #include "base/basic_numbers.h"
-#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -18,8 +18,8 @@ namespace toolkit {
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 constexpr int kNegativeText = 175;
 constexpr int kAffirmativeText = 176;
@@ -117,9 +117,9 @@ void OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_
   platform::SetColours(Config.MessageColour, Config.BackColour);
   const auto answerRow = static_cast<int16_t>(bottom - 1);
   if (answerX != kAnswerOnly) {
-    WriteField(answerRow, centre - width / 4, resources::DialogueText(kNegativeText));
+    WriteField(answerRow, centre - width / 4, state::DialogueText(kNegativeText));
   }
-  WriteField(answerRow, centre + width / 4, resources::DialogueText(kAffirmativeText));
+  WriteField(answerRow, centre + width / 4, state::DialogueText(kAffirmativeText));
   answerX = static_cast<int16_t>((right - 3) * cw);
 }
 
@@ -192,7 +192,7 @@ void ConfirmQuestion(int16_t& answer) {
   int16_t x = 0;
   int16_t y = 0;
   OpenWindow(25, 10, 50, 14, x, y);
-  const std::string& question = resources::DialogueText(kQuestionText);
+  const std::string& question = state::DialogueText(kQuestionText);
   platform::WriteText(11, base::Cint((75 - static_cast<double>(question.size())) / 2), question);
   WaitAnswer(x, y, answer);
 }

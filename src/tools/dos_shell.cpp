@@ -4,11 +4,11 @@
 
 #include "frame/graphics_start.h"
 #include "frame/main_screen.h"
-#include "frame/program_state.h"
 #include "platform/command_interpreter.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
@@ -17,7 +17,7 @@ namespace tools {
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kSnapshotSlot = 2;
 constexpr int kShellLine = 35;
@@ -45,7 +45,7 @@ void LeaveGraphicsScreen() {
 }
 
 void RunShellSession() {
-  platform::WriteText(0, 0, resources::DialogueText(kShellLine));
+  platform::WriteText(0, 0, state::DialogueText(kShellLine));
   platform::SetCursor(1, 0);
   // An interpreter that cannot be started leaves nothing to wait for: the program comes back.
   int16_t status = 0;

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 using fonts::Fonts;
-using frame::Config;
+using state::Config;
 
 // A font whose characters fill their cells, so that every pixel drawn shows, and a default font
 // of another size with a hole in each row.

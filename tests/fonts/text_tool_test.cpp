@@ -16,7 +16,7 @@
 namespace fonts {
 namespace {
 
-using frame::Config;
+using state::Config;
 using tools_test::Difference;
 
 constexpr char kClick[] = "press left\nwait 1\nrelease\n";
@@ -27,9 +27,9 @@ class TextToolTest : public tools_test::ToolsFixture {
  protected:
   void Begin(const std::string& script) {
     ToolsFixture::Begin(18, script);
-    resources::Texts.DialogueText[128] = "Text size";
-    resources::Texts.DialogueText[175] = "Cancel";
-    resources::Texts.DialogueText[176] = "OK";
+    state::Texts.DialogueText[128] = "Text size";
+    state::Texts.DialogueText[175] = "Cancel";
+    state::Texts.DialogueText[176] = "OK";
     Config.ShadeColour2 = 9;
     Config.ShadeColour3 = 10;
     // 8 x 8 characters, each with a diagonal pattern of its own.
@@ -98,7 +98,7 @@ TEST_F(TextToolTest, BackspaceTakesTheLastCharacterBackAndEnterRecordsTheText) {
     EXPECT_EQ(colour, 15);
     EXPECT_EQ(size, 1);
     EXPECT_EQ(Slot(7), c.line);
-    EXPECT_EQ(frame::Run.AreaCursorShape, 5);
+    EXPECT_EQ(state::Run.AreaCursorShape, 5);
     EXPECT_EQ(ScreenShows({{'A', 200, 100, 15, 1}, {'C', 208, 100, 15, 1}}), "");
   }
 }
