@@ -2,12 +2,16 @@
 
 #include "charts/chart_table.h"
 #include "drivers/driver_files.h"
+#include "engine/command_parser.h"
+#include "engine/coordinate_mapping.h"
+#include "engine/cursor_coordinates.h"
 #include "engine/device_jobs.h"
 #include "engine/engine_state.h"
 #include "engine/plotter_output.h"
 #include "engine/script_player.h"
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
+#include "fonts/font_format.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
 #include "output/print_settings.h"
@@ -18,6 +22,7 @@
 #include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
+#include "toolkit/list_editor.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
@@ -30,7 +35,17 @@ namespace frame {
 
 using state::ResetProgramState;
 
-void ConnectLayers() { state::TextScreenAtEnd = toolkit::SetTextScreen; }
+void ConnectLayers() {
+  state::TextScreenAtEnd = toolkit::SetTextScreen;
+  toolkit::ShowCoordinatesHook = engine::ShowCursorCoordinates;
+  toolkit::SetReferenceHook = engine::SetTransform;
+  toolkit::LineCheckHook = engine::ParseCommand;
+  toolkit::PanelClickHook = tools::LeftPanelClick;
+  toolkit::DefaultGlyphPixelHook = [](int glyph, int row, int column) {
+    return fonts::GlyphPixel(fonts::Fonts.DefaultGlyphs[static_cast<size_t>(16 * glyph + row)],
+                             column);
+  };
+}
 
 void ResetWholeProgram() {
   ConnectLayers();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/command_parser.h"
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
@@ -16,6 +15,8 @@
 #include "toolkit/windows.h"
 
 namespace toolkit {
+
+void (*LineCheckHook)(const std::string&, int16_t, int16_t&) = nullptr;
 
 namespace {
 
@@ -150,7 +151,7 @@ bool LineAccepted(Editor& e) {
   const std::string& text = Line(e, e.line);
   if (state::Run.MenuItem != kScriptMenuItem || text.empty() || text[0] == '*') return true;
   int16_t error = 0;
-  engine::ParseCommand(text, e.line, error);
+  if (LineCheckHook != nullptr) LineCheckHook(text, e.line, error);
   return error == 0;
 }
 

@@ -1,12 +1,11 @@
 #include "toolkit/pointer.h"
 
-#include "fonts/font_files.h"
-#include "fonts/font_format.h"
 #include "state/program_state.h"
 
 namespace toolkit {
 
 PointerState Pointer;
+bool (*DefaultGlyphPixelHook)(int, int, int) = nullptr;
 
 void ResetPointer() { Pointer = PointerState{}; }
 
@@ -34,9 +33,9 @@ void BuildPointerImages() {
     const int rows = glyph == 6 ? Config.CellHeight : glyph == 7 ? 12 : 16;
     platform::PlanarImage image = platform::PlanarImage::Blank(16, rows, planes);
     for (int row = 0; row < rows && row < 16; ++row) {
-      const uint16_t mask = fonts::Fonts.DefaultGlyphs[static_cast<size_t>(16 * glyph + row)];
       for (int column = 0; column < 16; ++column) {
-        if (fonts::GlyphPixel(mask, column)) image.SetPixelColour(column, row, all);
+        if (DefaultGlyphPixelHook != nullptr && DefaultGlyphPixelHook(glyph, row, column))
+          image.SetPixelColour(column, row, all);
       }
     }
     Pointer.Images[static_cast<size_t>(glyph)] = image;

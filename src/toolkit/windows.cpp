@@ -12,7 +12,6 @@
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
-#include "tools/side_panels.h"
 
 namespace toolkit {
 
@@ -65,6 +64,7 @@ void CloseWindow() {
 }  // namespace
 
 WindowState Windows;
+void (*PanelClickHook)(int16_t, int16_t) = nullptr;
 
 void ResetWindows() { Windows = WindowState{}; }
 
@@ -163,7 +163,7 @@ void WaitAnswer(int16_t& x, int16_t& y, int16_t& answer) {
     }
     // The colour slots of the left panel stay usable while a window waits.
     if (x < Config.AreaLeft && 16 * Config.PanelSlot < y && y < 24 * Config.PanelSlot) {
-      tools::LeftPanelClick(x, y);
+      if (PanelClickHook != nullptr) PanelClickHook(x, y);
       continue;
     }
     if ((w.left + 0.5) * cw <= x && x <= (w.right + 0.5) * cw && y0 <= y &&
