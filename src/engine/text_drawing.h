@@ -12,13 +12,6 @@ namespace engine {
 constexpr int16_t kCurrentFontText = 0;  // the current font at the current text size
 constexpr int16_t kDefaultFontText = 1;  // the default font at 1 x 1: the program's small text
 
-// Character code (0..255) with its top-left pixel at (x, y), in the font of the moment (the
-// default font while DefaultFontActive is 1) magnified by the text scales. The character is cut
-// at the drawing area's right edge a whole font column at a time and at its bottom edge a pixel
-// row at a time; nothing is drawn for a code outside 0..255, a corner outside the drawing area or
-// a font size outside 1..16.
-void DrawGlyph(int16_t code, int16_t x, int16_t y, int16_t colour);
-
 // The text from (x, y) on, one character after the other while x lies in the drawing area, and
 // hands it to the recorder as a text item. mode kDefaultFontText draws with the default font and
 // leaves DefaultFontWidth, the advance it used, in mode; kCurrentFontText leaves mode as it was.

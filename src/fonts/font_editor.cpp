@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "base/basic_numbers.h"
-#include "engine/text_drawing.h"
 #include "fonts/font_files.h"
 #include "fonts/font_format.h"
+#include "fonts/glyph_drawing.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/video/graphics.h"
@@ -90,7 +90,7 @@ void DrawSample(const Editor& e) {
   const int y = kGridRow * Config.CellHeight;
   toolkit::HidePointer();
   platform::FillBox(x, y, x + kGlyphRows - 1, y + kGlyphRows - 1, Config.BackColour);
-  engine::DrawGlyph(e.code, static_cast<int16_t>(x), static_cast<int16_t>(y), Config.MaxColour);
+  fonts::DrawGlyph(e.code, static_cast<int16_t>(x), static_cast<int16_t>(y), Config.MaxColour);
 }
 
 void WriteValue(int16_t row, int16_t column, int16_t width, const std::string& text) {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <vector>
 
-#include "engine/command_recorder.h"
 #include "files/file_checks.h"
+#include "fonts/font_recording.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "state/program_end.h"
@@ -15,6 +15,7 @@
 namespace fonts {
 
 FontState Fonts;
+FontRecording Recording;
 
 void ResetFonts() { Fonts = FontState{}; }
 
@@ -60,8 +61,9 @@ void LoadFont(const std::string& directory, const std::string& name, std::string
   FontFileGlyphs(file, Fonts.FontGlyphs);
   characterWidth = static_cast<int16_t>(Fonts.TextScaleX * Fonts.FontWidth);
   // A recording drawing gets a set-font command naming the font without its extension.
-  engine::RecordCommand(engine::kRecordFont, 0, 0, 0, 0, 0, 0,
-                        name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
+  if (Recording.font != nullptr) {
+    Recording.font(name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
+  }
 }
 
 void LoadDefaultFont(std::string& name, std::string& title, int16_t& characterWidth,

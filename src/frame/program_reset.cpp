@@ -1,8 +1,11 @@
 #include "frame/program_reset.h"
 
+#include <string>
+
 #include "charts/chart_table.h"
 #include "drivers/driver_files.h"
 #include "engine/command_parser.h"
+#include "engine/command_recorder.h"
 #include "engine/coordinate_mapping.h"
 #include "engine/cursor_coordinates.h"
 #include "engine/device_jobs.h"
@@ -12,6 +15,7 @@
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
 #include "fonts/font_format.h"
+#include "fonts/font_recording.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
 #include "output/print_settings.h"
@@ -41,6 +45,16 @@ void ConnectLayers() {
   toolkit::SetReferenceHook = engine::SetTransform;
   toolkit::LineCheckHook = engine::ParseCommand;
   toolkit::PanelClickHook = tools::LeftPanelClick;
+  fonts::Recording.font = [](const std::string& name) {
+    engine::RecordCommand(engine::kRecordFont, 0, 0, 0, 0, 0, 0, name);
+  };
+  fonts::Recording.text = [](int16_t x, int16_t y, int16_t size, int16_t colour,
+                             const std::string& text) {
+    engine::RecordCommand(engine::kRecordText, x, y, size, 0, 0, colour, text);
+  };
+  fonts::Recording.textSize = [](int16_t size) {
+    engine::RecordCommand(engine::kRecordTextSize, size, 0, 0, 0, 0, 0, "");
+  };
   toolkit::DefaultGlyphPixelHook = [](int glyph, int row, int column) {
     return fonts::GlyphPixel(fonts::Fonts.DefaultGlyphs[static_cast<size_t>(16 * glyph + row)],
                              column);

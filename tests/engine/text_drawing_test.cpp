@@ -7,10 +7,12 @@
 
 #include "engine_fixture.h"
 #include "fonts/font_files.h"
+#include "fonts/glyph_drawing.h"
 
 namespace engine {
 namespace {
 
+using fonts::DrawGlyph;
 using fonts::Fonts;
 using state::Config;
 

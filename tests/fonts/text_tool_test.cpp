@@ -8,9 +8,9 @@
 #include "engine/command_recorder.h"
 #include "engine/engine_state.h"
 #include "engine/script_lifecycle.h"
-#include "engine/text_drawing.h"
 #include "fonts/font_files.h"
 #include "fonts/font_format.h"
+#include "fonts/glyph_drawing.h"
 #include "tools/tools_fixture.h"
 
 namespace fonts {
@@ -68,7 +68,7 @@ class TextToolTest : public tools_test::ToolsFixture {
     for (const Drawn& d : characters) {
       int16_t width = 0;
       SetTextSize(width, d.size);
-      engine::DrawGlyph(static_cast<unsigned char>(d.character), d.x, d.y, d.colour);
+      fonts::DrawGlyph(static_cast<unsigned char>(d.character), d.x, d.y, d.colour);
     }
     Fonts.TextScaleX = keptX;
     Fonts.TextScaleY = keptY;
