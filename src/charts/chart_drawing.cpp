@@ -116,8 +116,8 @@ int16_t SmallHeight() { return fonts::Fonts.DefaultFontHeight; }
 
 namespace {
 
-using state::Config;
 using plot::Plot;
+using state::Config;
 
 constexpr float kNearWhole = 1e-4f;  // a logarithm this close to a whole number is taken as it
 

@@ -286,9 +286,8 @@ void DrawRangeWindow() {
   WriteLabel(8, 41, kRangeText);
   WriteLabel(10, 36, kRowsText);
   WriteLabel(kAutoRowsRow, 39, kAutoRowsText);
-  platform::WriteText(
-      kAutoRowsRow, 46,
-      state::DialogueText(kOrText) + " - " + state::DialogueText(kFirstText));
+  platform::WriteText(kAutoRowsRow, 46,
+                      state::DialogueText(kOrText) + " - " + state::DialogueText(kFirstText));
   WriteLabel(kLastRowRow, 53, kLastText);
   WriteLabel(15, 36, kScaleText);
   WriteLabel(kAutoScaleRow, 39, kAutoScaleText);

@@ -50,8 +50,7 @@ void DrawFigures(int16_t seriesCount, int16_t characterWidth) {
   // Small text sits in the middle of a cell row.
   const int lift = (Config.CellHeight - 6) / 2;
   WriteCentredLine(t.ChartTitle, 2.5 * ch, Config.MessageColour, characterWidth);
-  WriteCentredLine(state::DialogueText(kHeadingText), 7 * ch, Config.CurrentColour,
-                   characterWidth);
+  WriteCentredLine(state::DialogueText(kHeadingText), 7 * ch, Config.CurrentColour, characterWidth);
   for (int k = 0; k < kFigures; ++k) {
     Write(state::DialogueText(kFirstColumnHead + k), (18 + 9 * k) * cw, 11 * ch + lift,
           Config.MessageColour, engine::kDefaultFontText);

@@ -23,11 +23,11 @@
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
-#include "tools/side_panels.h"
 
 namespace engine {
 
 DeviceJobState DeviceJobs;
+int16_t (*LineWidthHook)() = nullptr;
 
 void ResetDeviceJobs() { DeviceJobs = DeviceJobState{}; }
 
@@ -519,7 +519,7 @@ void SendPageLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t style,
   const std::string& mask = DeviceJobs.DeviceLinePatterns[pattern].empty()
                                 ? std::string(kLinePatterns[pattern - 1])
                                 : DeviceJobs.DeviceLinePatterns[pattern];
-  const int width = tools::Choices.LineWidth > 1 ? 2 : 1;
+  const int width = LineWidthHook != nullptr && LineWidthHook() > 1 ? 2 : 1;
   Send("line (" + N(ax) + "," + N(ay) + ")-(" + N(bx) + "," + N(by) + "),0,0," + mask + "," +
            N(width) + kReturn,
        result);

@@ -14,7 +14,7 @@
 #include "state/program_state.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/number_fields.h"
-#include "tools/side_panels.h"
+#include "toolkit/windows.h"
 
 namespace engine {
 
@@ -199,7 +199,7 @@ void SetColour(int16_t& result) {
   const float n = rightColumn ? value - 8 : value;
   const int16_t x = static_cast<int16_t>((rightColumn ? 5 : 2) * Config.CellWidth);
   const int16_t y = base::Cint((15.5f + n) * static_cast<float>(Config.PanelSlot));
-  tools::LeftPanelClick(x, y);
+  if (toolkit::PanelClickHook != nullptr) toolkit::PanelClickHook(x, y);  // as a click on the slot
   SelectPen(Config.CurrentColour, result);
 }
 

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "base/basic_numbers.h"
-#include "charts/chart_drawing.h"
-#include "charts/chart_table.h"
 #include "engine/command_parser.h"
 #include "engine/command_shapes.h"
 #include "engine/coordinate_mapping.h"
@@ -20,16 +18,14 @@
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/video/graphics.h"
-#include "scriptfiles/script_files.h"
-#include "scriptfiles/view_lists.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/messages.h"
-#include "tools/side_panels.h"
 
 namespace engine {
 
 PlayerState Player;
+PlayerHooks PlayerReach;
 
 void ResetPlayer() { Player = PlayerState{}; }
 
@@ -333,7 +329,9 @@ void PlayChart(Playback& p) {
   const std::string name = WithoutTrailingBlanks(Capitals(Field(2)));
   if (name != p.chartDataName) {
     int16_t result = 0;
-    charts::LoadChartTable(Config.UserDirectory, name, result);
+    if (PlayerReach.loadChartTable != nullptr) {
+      PlayerReach.loadChartTable(Config.UserDirectory, name, result);
+    }
     if (result != 0) {
       Fail(p, 22);
       return;
@@ -352,7 +350,9 @@ void PlayChart(Playback& p) {
   int16_t variant = FieldInteger(4);
   if (variant < 1 || variant > 4) variant = 5;
   int16_t result = 0;
-  charts::DrawChart(kind, variant, p.characterWidth, result);
+  if (PlayerReach.drawChart != nullptr) {
+    PlayerReach.drawChart(kind, variant, p.characterWidth, result);
+  }
 }
 
 // Kinds whose drawing is clipped to the drawing area while they run. LineTo is among them so that
@@ -399,7 +399,9 @@ void CarryOut(Playback& p) {
       return PlayClear();
     case Command::SlideShow: {
       int16_t result = 0;
-      scriptfiles::PlaySlideShow(Field(2), FieldInteger(3), p.viewListName, result);
+      if (PlayerReach.playSlideShow != nullptr) {
+        PlayerReach.playSlideShow(Field(2), FieldInteger(3), p.viewListName, result);
+      }
       // Esc in the show ends the playback too, without a message.
       if (result < 0) End(p, PlaybackEnd::Escape);
       if (result > 0) Fail(p, result);
@@ -479,7 +481,7 @@ void ExecuteOnDevice(Playback& p) {
     case Command::SetFillMode:
       if (page) return;
       e.FillMode = base::Cint(e.ArgX1);
-      tools::RedrawPatternColumn();
+      if (PlayerReach.redrawPatternColumn != nullptr) PlayerReach.redrawPatternColumn();
       return;
     case Command::SetFont:
       if (!page) PlaySetFont(p);
@@ -498,7 +500,7 @@ void PlayInclude(Playback& p, int level) {
     Fail(p, 17);
     return;
   }
-  const std::string name = Field(2) + scriptfiles::kScriptExtension;
+  const std::string name = Field(2) + PlayerReach.scriptExtension;
   int16_t result = 0;
   files::CheckFileExists(p.directory, name, result);
   if (result != 0) {
@@ -506,7 +508,8 @@ void PlayInclude(Playback& p, int level) {
     return;
   }
   std::vector<std::string> lines;
-  if (scriptfiles::ReadScriptFile(p.directory, name, lines) != platform::kDosOk) {
+  if (PlayerReach.readScriptFile == nullptr ||
+      PlayerReach.readScriptFile(p.directory, name, lines) != platform::kDosOk) {
     Fail(p, 16);
     return;
   }

@@ -322,9 +322,9 @@ void BuildList(Selector& s) {
   s.last = static_cast<int16_t>(s.entries.size() - 1);
 
   std::string summary = std::to_string(s.entries.size() - firstFound) + " " +
-                        state::DialogueText(kFilesText) + ", " + std::to_string(totalBytes) +
-                        " " + state::DialogueText(kBytesText) + ", " +
-                        std::to_string(freeBytes) + " " + state::DialogueText(kFreeText);
+                        state::DialogueText(kFilesText) + ", " + std::to_string(totalBytes) + " " +
+                        state::DialogueText(kBytesText) + ", " + std::to_string(freeBytes) + " " +
+                        state::DialogueText(kFreeText);
   summary.resize(std::min(summary.size(), static_cast<size_t>(s.listWidth - 2)));
   s.entries.push_back(summary);
 

@@ -119,8 +119,7 @@ void WriteLabels() {
   platform::WriteText(kWidthRow, kLabelColumn, state::DialogueText(kFontEditorWidthText));
   platform::WriteText(kKeyRow, kLabelColumn, state::DialogueText(kFontEditorKeyText));
   platform::WriteText(kTitleRow, kGridColumn, state::DialogueText(kFontEditorTitleText));
-  platform::WriteText(kButtonRow, kPreviousColumn,
-                      state::DialogueText(kFontEditorPreviousText));
+  platform::WriteText(kButtonRow, kPreviousColumn, state::DialogueText(kFontEditorPreviousText));
   platform::WriteText(kButtonRow, kNextColumn, state::DialogueText(kFontEditorNextText));
 }
 

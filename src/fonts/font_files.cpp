@@ -99,7 +99,8 @@ void SaveFont(std::string& name, const std::string& title, int16_t& result) {
   toolkit::ShowBusyPointer();
   const std::vector<uint8_t> file =
       EncodeFontFile(Fonts.FontWidth, Fonts.FontHeight, title, Fonts.FontGlyphs);
-  const int16_t written = platform::WriteWholeFile(files::PathIn(state::Config.UserDirectory, name), file);
+  const int16_t written =
+      platform::WriteWholeFile(files::PathIn(state::Config.UserDirectory, name), file);
   if (written != platform::kDosOk) {
     result = files::DiskFailureMessage(written);
     toolkit::MessageBox(name, result);

@@ -34,8 +34,7 @@ void DrawGlyph(int16_t code, int16_t x, int16_t y, int16_t colour) {
 
   // Each font column becomes scaleX image columns and each font row scaleY image rows; the
   // colour's bits choose the planes that get the pixels.
-  const GlyphTable& glyphs =
-      Fonts.DefaultFontActive == 1 ? Fonts.DefaultGlyphs : Fonts.FontGlyphs;
+  const GlyphTable& glyphs = Fonts.DefaultFontActive == 1 ? Fonts.DefaultGlyphs : Fonts.FontGlyphs;
   platform::PlanarImage image = platform::PlanarImage::Blank(16 * scaleX, rows, Config.PlaneCount);
   for (int row = 0; row < rows; ++row) {
     const uint16_t word = glyphs[static_cast<size_t>(kGlyphRows * code + row / scaleY)];

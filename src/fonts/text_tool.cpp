@@ -187,7 +187,7 @@ void DrawSizeBoxes(const SizeBoxes& boxes) {
     SetTextSize(width, size);
     const int middle = (2 * column + kBoxColumns) * Config.CellWidth / 2;
     fonts::DrawGlyph(kSampleCode, static_cast<int16_t>(middle - width / 2),
-                      static_cast<int16_t>((kBoxesRow + 1) * Config.CellHeight), Config.MaxColour);
+                     static_cast<int16_t>((kBoxesRow + 1) * Config.CellHeight), Config.MaxColour);
   }
   Fonts.TextScaleX = keptX;
   Fonts.TextScaleY = keptY;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "charts/chart_drawing.h"
 #include "charts/chart_table.h"
 #include "drivers/driver_files.h"
 #include "engine/command_parser.h"
@@ -16,10 +17,14 @@
 #include "fonts/font_files.h"
 #include "fonts/font_format.h"
 #include "fonts/font_recording.h"
+#include "frame/graphics_start.h"
+#include "frame/main_screen.h"
+#include "frame/option_rows.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
 #include "output/print_settings.h"
 #include "platform/machine.h"
+#include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
 #include "state/program_end.h"
 #include "state/program_state.h"
@@ -31,6 +36,7 @@
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
+#include "tools/dos_shell.h"
 #include "tools/help_viewer.h"
 #include "tools/settings_screen.h"
 #include "tools/side_panels.h"
@@ -55,6 +61,16 @@ void ConnectLayers() {
   fonts::Recording.textSize = [](int16_t size) {
     engine::RecordCommand(engine::kRecordTextSize, size, 0, 0, 0, 0, 0, "");
   };
+  engine::PlayerReach.loadChartTable = charts::LoadChartTable;
+  engine::PlayerReach.drawChart = charts::DrawChart;
+  engine::PlayerReach.playSlideShow = scriptfiles::PlaySlideShow;
+  engine::PlayerReach.redrawPatternColumn = tools::RedrawPatternColumn;
+  engine::PlayerReach.scriptExtension = scriptfiles::kScriptExtension;
+  engine::PlayerReach.readScriptFile = scriptfiles::ReadScriptFile;
+  engine::LineWidthHook = [] { return tools::Choices.LineWidth; };
+  tools::StartGraphicsHook = StartGraphics;
+  tools::DrawMainScreenHook = DrawMainScreen;
+  tools::IsDrawingItemHook = IsDrawingItem;
   toolkit::DefaultGlyphPixelHook = [](int glyph, int row, int column) {
     return fonts::GlyphPixel(fonts::Fonts.DefaultGlyphs[static_cast<size_t>(16 * glyph + row)],
                              column);

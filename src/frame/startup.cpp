@@ -34,8 +34,8 @@
 namespace frame {
 
 using state::Config;
-using state::Run;
 using state::ResetProgramState;
+using state::Run;
 
 namespace {
 
@@ -64,8 +64,8 @@ void StartDrawingProgram(const std::string& commandTail) {
   toolkit::SetTextScreen();
   resources::ReadErrorFile();
   resources::ReadDialogueFile();
-  Run.VersionText = state::DialogueText(1) +
-                    base::SingleText(static_cast<float>(Run.ProgramVersion) / 100.0f);
+  Run.VersionText =
+      state::DialogueText(1) + base::SingleText(static_cast<float>(Run.ProgramVersion) / 100.0f);
   toolkit::BuildKeyMap();
 
   // A missing configuration, or one of another version, is made anew by the first installation.

@@ -33,9 +33,9 @@ void InitPictureSaveChoices() {
 
 namespace {
 
+using platform::PlanarImage;
 using state::Config;
 using state::Run;
-using platform::PlanarImage;
 
 constexpr size_t kHeaderBytes = 32;
 constexpr int kMostWords = 32;  // of a plane row kept: 512 pixels

@@ -126,8 +126,7 @@ void DrawDialogue(int16_t right, float width, int16_t& x, int16_t& y) {
   platform::WriteText(kTop + 1,
                       base::Cint((kLeft + right + 1) / 2.0 - static_cast<double>(title.size()) / 2),
                       title);
-  for (const Text& t : kTexts)
-    platform::WriteText(t.row, t.column, state::DialogueText(t.number));
+  for (const Text& t : kTexts) platform::WriteText(t.row, t.column, state::DialogueText(t.number));
   if (PagePrinter()) {
     for (const Text& t : kPageTexts) {
       platform::WriteText(t.row, t.column, state::DialogueText(t.number));

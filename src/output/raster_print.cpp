@@ -27,8 +27,8 @@ namespace output {
 
 namespace {
 
-using state::Config;
 using platform::PlanarImage;
+using state::Config;
 
 constexpr int16_t kOutOfRange = drivers::kDriverValueOutOfRange;
 constexpr int16_t kNotEnoughMemory = 47;

@@ -22,9 +22,9 @@
 
 namespace resources {
 
-using state::Texts;
 using state::DialogueText;
 using state::SetupText;
+using state::Texts;
 
 namespace {
 

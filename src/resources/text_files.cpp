@@ -13,8 +13,8 @@
 
 namespace resources {
 
-using state::Texts;
 using state::DialogueText;
+using state::Texts;
 
 const TextFileLayout kDialogueFile{"TRCL_DIA.DIA", 'D', 4, std::string::npos, 52};
 const TextFileLayout kErrorFile{"TRCL_ERR.DIA", 'E', 3, 28, 64};

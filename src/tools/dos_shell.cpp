@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "frame/graphics_start.h"
-#include "frame/main_screen.h"
 #include "platform/command_interpreter.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
@@ -14,6 +12,9 @@
 #include "toolkit/screen.h"
 
 namespace tools {
+
+void (*StartGraphicsHook)() = nullptr;
+void (*DrawMainScreenHook)(int16_t) = nullptr;
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr int kShellLine = 35;
 void RebuildSecondPage() {
   platform::SelectPage(1);
   platform::SelectGraphicsPages(1, 0);
-  frame::DrawMainScreen(1);
+  if (DrawMainScreenHook != nullptr) DrawMainScreenHook(1);
   platform::SelectGraphicsPages(0, 0);
   platform::SelectPage(0);
   toolkit::LoadPalette();
@@ -54,9 +55,9 @@ void RunShellSession() {
 }
 
 void ReturnToGraphicsScreen() {
-  frame::StartGraphics();
+  if (StartGraphicsHook != nullptr) StartGraphicsHook();
   if (Config.AdapterKind == 4) RebuildSecondPage();
-  frame::DrawMainScreen(0);
+  if (DrawMainScreenHook != nullptr) DrawMainScreenHook(0);
   toolkit::RestoreArea(kSnapshotSlot);
 }
 

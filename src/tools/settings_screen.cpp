@@ -290,8 +290,7 @@ void PaletteEditor() {
     platform::WriteText(row, 42, toolkit::FormatInt(Config.Palette[static_cast<size_t>(i)], 6));
   }
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  WriteCentred(3, 35,
-               state::DialogueText(kColourText) + " " + state::DialogueText(kPaletteText));
+  WriteCentred(3, 35, state::DialogueText(kColourText) + " " + state::DialogueText(kPaletteText));
   platform::WriteText(5, 22, state::DialogueText(kColourText));
   platform::WriteText(5, 40, state::DialogueText(kPaletteText));
 

@@ -8,7 +8,6 @@
 #include "engine/command_recorder.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
-#include "frame/option_rows.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
 #include "state/program_state.h"
@@ -19,6 +18,7 @@
 namespace tools {
 
 PanelChoices Choices;
+bool (*IsDrawingItemHook)(int16_t) = nullptr;
 
 void ResetChoices() { Choices = PanelChoices{}; }
 
@@ -86,7 +86,9 @@ void InvertDrawingArea() {
                        platform::PutAction::Complement);
   }
   // Only a drawing item's undo brings the old picture back; elsewhere the buffers are not needed.
-  if (!frame::IsDrawingItem(state::Run.MenuItem)) toolkit::ReleaseArea(kSnapshotSlot);
+  if (IsDrawingItemHook == nullptr || !IsDrawingItemHook(state::Run.MenuItem)) {
+    toolkit::ReleaseArea(kSnapshotSlot);
+  }
 }
 
 void ChooseColour(int16_t x, int16_t y) {

@@ -12,8 +12,8 @@
 namespace output {
 namespace {
 
-using state::Config;
 using platform::PlanarImage;
+using state::Config;
 
 constexpr int16_t kPictureItem = 7;
 

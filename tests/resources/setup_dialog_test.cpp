@@ -19,10 +19,10 @@
 
 namespace resources {
 
-using state::Texts;
 using state::DialogueText;
-using state::SetupText;
 using state::ResetTextTables;
+using state::SetupText;
+using state::Texts;
 namespace {
 
 namespace fs = std::filesystem;

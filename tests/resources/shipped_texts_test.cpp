@@ -22,9 +22,9 @@
 
 namespace resources {
 
-using state::Texts;
 using state::DialogueText;
 using state::ErrorText;
+using state::Texts;
 namespace {
 
 // Where each number is used first, as "file:line".

@@ -19,10 +19,10 @@
 
 namespace resources {
 
-using state::Texts;
 using state::DialogueText;
 using state::ErrorText;
 using state::SetupText;
+using state::Texts;
 namespace {
 
 // ---- The line format, on contents in memory ----

@@ -64,9 +64,9 @@ bool WriteOutput(const RenderOptions& options) {
   if (EndsWith(options.output, ".msp")) {
     platform::PlanarImage image;
     platform::GetImage(x1, y1, x2, y2, image);
-    const std::vector<uint8_t> bytes =
-        output::EncodePictureFile(image, static_cast<int16_t>(c.AreaRight - c.AreaLeft),
-                                  static_cast<int16_t>(c.AreaBottom - c.AreaTop), state::Run.CurrentMode);
+    const std::vector<uint8_t> bytes = output::EncodePictureFile(
+        image, static_cast<int16_t>(c.AreaRight - c.AreaLeft),
+        static_cast<int16_t>(c.AreaBottom - c.AreaTop), state::Run.CurrentMode);
     return apps::WriteReplacing(
         options.output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
         apps::TemporaryBeside(options.output));
