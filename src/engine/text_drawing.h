@@ -1,6 +1,5 @@
-// Characters of the bitmap fonts drawn into the drawing area. They are put by exclusive-or, so
-// drawing the same text again at the same place removes it: the text tool takes typed characters
-// back that way. The player, the charts and the text tool all draw their text through here.
+// Texts of the bitmap fonts drawn into the drawing area a character at a time (fonts::DrawGlyph,
+// by exclusive-or) and handed to the recorder. The player and the charts draw their text here.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// One character of the bitmap fonts drawn into the drawing area, by exclusive-or, so drawing it
-// again at the same place removes it.
+// One character of the bitmap fonts drawn into the drawing area. It is put by exclusive-or, so
+// drawing it again at the same place removes it: the text tool takes typed characters back that
+// way.
 #pragma once
 
 #include <cstdint>

@@ -34,8 +34,9 @@ void BuildPointerImages() {
     platform::PlanarImage image = platform::PlanarImage::Blank(16, rows, planes);
     for (int row = 0; row < rows && row < 16; ++row) {
       for (int column = 0; column < 16; ++column) {
-        if (DefaultGlyphPixelHook != nullptr && DefaultGlyphPixelHook(glyph, row, column))
+        if (DefaultGlyphPixelHook != nullptr && DefaultGlyphPixelHook(glyph, row, column)) {
           image.SetPixelColour(column, row, all);
+        }
       }
     }
     Pointer.Images[static_cast<size_t>(glyph)] = image;
