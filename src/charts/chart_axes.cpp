@@ -9,14 +9,14 @@
 #include "charts/chart_plot.h"
 #include "engine/screen_drawing.h"
 #include "engine/text_drawing.h"
-#include "frame/program_state.h"
+#include "state/program_state.h"
 #include "toolkit/number_fields.h"
 
 namespace charts::plot {
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kSolid = 1;
 constexpr int16_t kDotted = 2;    // the grid's line style

@@ -10,8 +10,8 @@
 #include "engine/screen_drawing.h"
 #include "engine/text_drawing.h"
 #include "fonts/font_files.h"
-#include "frame/program_state.h"
 #include "platform/video/graphics.h"
+#include "state/program_state.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
 #include "toolkit/pointer.h"
@@ -20,7 +20,7 @@ namespace charts {
 
 namespace plot {
 
-using frame::Config;
+using state::Config;
 
 float Value(int16_t row, int16_t series) {
   return ChartTable.ChartValue[static_cast<size_t>(row)][static_cast<size_t>(series)];
@@ -116,8 +116,8 @@ int16_t SmallHeight() { return fonts::Fonts.DefaultFontHeight; }
 
 namespace {
 
-using frame::Config;
 using plot::Plot;
+using state::Config;
 
 constexpr float kNearWhole = 1e-4f;  // a logarithm this close to a whole number is taken as it
 
@@ -243,7 +243,7 @@ void PlaceLayout(Plot& p, CellBox& frameBox) {
   p.right = box.right * p.cellWidth;
   p.top = box.top * p.rowUnit;
   p.bottom = box.bottom * p.rowUnit;
-  if (p.layout == 5) p.top += frame::Run.CurrentMode < 16 ? 2.0f : -4.0f;
+  if (p.layout == 5) p.top += state::Run.CurrentMode < 16 ? 2.0f : -4.0f;
 }
 
 // Three-dimensional bars: the plot gives room for the depth, which the back wall takes up to
@@ -253,7 +253,7 @@ void MakeRoomForDepth(Plot& p) {
   p.depth = t.DepthEffect == 1 && p.count[kBars] > 0 && p.count[kBars] == p.drawnSeries;
   p.gapFraction = p.depth ? 0.4f : 0.2f;
   if (!p.depth) return;
-  const int16_t mode = frame::Run.CurrentMode;
+  const int16_t mode = state::Run.CurrentMode;
   const float cw = p.cellWidth, ru = p.rowUnit;
   const float roomTop = p.top;
   const float roomRight = p.layout == 5 ? 68 * cw : p.right;

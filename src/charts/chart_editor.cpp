@@ -8,10 +8,10 @@
 
 #include "base/basic_numbers.h"
 #include "charts/chart_table.h"
-#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
@@ -23,7 +23,7 @@ namespace charts {
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kTitleRow = 4;
 constexpr int16_t kNameRow = 5;
@@ -136,10 +136,10 @@ void ShowNames() {
 void DrawHeading() {
   platform::SetColours(15, kTextBackground);
   toolkit::DrawFrame(0, 0, 79, 24);
-  WriteCentred(2, resources::DialogueText(kHeadingText) + " " + resources::DialogueText(kEscEnds));
-  platform::WriteText(kTitleRow, 1, resources::DialogueText(kTitleLabel));
-  platform::WriteText(kNameRow, 1, resources::DialogueText(kNameLabel));
-  platform::WriteText(6, 2, resources::DialogueText(kKeyLine));
+  WriteCentred(2, state::DialogueText(kHeadingText) + " " + state::DialogueText(kEscEnds));
+  platform::WriteText(kTitleRow, 1, state::DialogueText(kTitleLabel));
+  platform::WriteText(kNameRow, 1, state::DialogueText(kNameLabel));
+  platform::WriteText(6, 2, state::DialogueText(kKeyLine));
   platform::SetColours(kValueColour, kTextBackground);
   platform::WriteText(kTitleRow, kTitleColumn, ChartTable.ChartTitle.substr(0, kTitleWidth));
   ShowNames();
@@ -341,7 +341,7 @@ bool KeepEdits() {
   platform::SetColours(15, kTextBackground);
   toolkit::ClearCells(10, 10, 69, 14);
   toolkit::DrawFrame(10, 10, 69, 14);
-  WriteCentred(12, resources::DialogueText(kEndQuestion));
+  WriteCentred(12, state::DialogueText(kEndQuestion));
   platform::FlushKeyboard();
   int16_t ascii = 0, code = toolkit::kNoKey;
   do {
@@ -349,7 +349,7 @@ bool KeepEdits() {
   } while (code == toolkit::kNoKey || (code == 0 && ascii == 0));
   if (code == toolkit::kEscCode) return false;
   const std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(ascii))));
-  return letter != resources::DialogueText(kNoLetter);
+  return letter != state::DialogueText(kNoLetter);
 }
 
 TableCopy TakeCopy() {

@@ -11,7 +11,7 @@
 #include "engine/engine_state.h"
 #include "engine/screen_drawing.h"
 #include "engine/text_drawing.h"
-#include "frame/program_state.h"
+#include "state/program_state.h"
 #include "tools/side_panels.h"
 
 namespace charts::plot {
@@ -20,7 +20,7 @@ int16_t LineStyleOf(int16_t series) { return engine::Engine.FillMode == 2 ? int1
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kSolid = 1;
 constexpr float kPieShift = 5;        // pixels a sector moves out from the centre

@@ -10,10 +10,10 @@
 
 #include "base/basic_numbers.h"
 #include "charts/chart_table.h"
-#include "frame/program_state.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/list_editor.h"
@@ -26,7 +26,7 @@ namespace charts {
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int kTitleText = 54;
 constexpr int kKindHeader = 55;
@@ -86,7 +86,7 @@ void WriteCentred(int16_t row, double centre, const std::string& text) {
 
 void WriteLabel(int16_t row, int16_t column, int text) {
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  platform::WriteText(row, column, resources::DialogueText(text));
+  platform::WriteText(row, column, state::DialogueText(text));
 }
 
 // Boxes and rules on the cell edges, where the marks of InvertCells end.
@@ -146,7 +146,7 @@ void ShowPattern(int16_t series) {
 void DrawSettingsWindow() {
   const ChartTableState& t = ChartTable;
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  WriteCentred(4, 40, resources::DialogueText(kTitleText));
+  WriteCentred(4, 40, state::DialogueText(kTitleText));
   WriteLabel(kHeaderRow, kGridLeft, kKindHeader);
   for (int16_t s = 1; s <= kMostSeries; ++s) {
     platform::SetColours(Config.MaxColour, Config.BackColour);
@@ -234,7 +234,7 @@ void ClickLayout(int16_t column, int16_t row) {
 
 void EditRowLabels() {
   int16_t count = kMostRows;
-  toolkit::ListEditor(resources::DialogueText(kRowLabelsText),
+  toolkit::ListEditor(state::DialogueText(kRowLabelsText),
                       std::span<std::string>(ChartTable.RowLabel), count,
                       static_cast<int16_t>(kRowLabelLength), 34, 7, 65, 22);
 }
@@ -286,9 +286,8 @@ void DrawRangeWindow() {
   WriteLabel(8, 41, kRangeText);
   WriteLabel(10, 36, kRowsText);
   WriteLabel(kAutoRowsRow, 39, kAutoRowsText);
-  platform::WriteText(
-      kAutoRowsRow, 46,
-      resources::DialogueText(kOrText) + " - " + resources::DialogueText(kFirstText));
+  platform::WriteText(kAutoRowsRow, 46,
+                      state::DialogueText(kOrText) + " - " + state::DialogueText(kFirstText));
   WriteLabel(kLastRowRow, 53, kLastText);
   WriteLabel(15, 36, kScaleText);
   WriteLabel(kAutoScaleRow, 39, kAutoScaleText);

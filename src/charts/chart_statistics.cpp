@@ -9,9 +9,9 @@
 #include "charts/chart_table.h"
 #include "engine/screen_drawing.h"
 #include "engine/text_drawing.h"
-#include "frame/program_state.h"
 #include "platform/video/graphics.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
 #include "toolkit/pointer.h"
@@ -20,7 +20,7 @@ namespace charts {
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kEmptyTableMessage = 30;
 constexpr int kHeadingText = 72;
@@ -50,15 +50,14 @@ void DrawFigures(int16_t seriesCount, int16_t characterWidth) {
   // Small text sits in the middle of a cell row.
   const int lift = (Config.CellHeight - 6) / 2;
   WriteCentredLine(t.ChartTitle, 2.5 * ch, Config.MessageColour, characterWidth);
-  WriteCentredLine(resources::DialogueText(kHeadingText), 7 * ch, Config.CurrentColour,
-                   characterWidth);
+  WriteCentredLine(state::DialogueText(kHeadingText), 7 * ch, Config.CurrentColour, characterWidth);
   for (int k = 0; k < kFigures; ++k) {
-    Write(resources::DialogueText(kFirstColumnHead + k), (18 + 9 * k) * cw, 11 * ch + lift,
+    Write(state::DialogueText(kFirstColumnHead + k), (18 + 9 * k) * cw, 11 * ch + lift,
           Config.MessageColour, engine::kDefaultFontText);
   }
-  Write(resources::DialogueText(kSeriesCountText) + base::NumberText(t.SeriesCount), 29 * cw,
+  Write(state::DialogueText(kSeriesCountText) + base::NumberText(t.SeriesCount), 29 * cw,
         (seriesCount + 14) * ch, Config.MessageColour, engine::kDefaultFontText);
-  Write(resources::DialogueText(kRowCountText) + base::NumberText(t.RowCount), 29 * cw,
+  Write(state::DialogueText(kRowCountText) + base::NumberText(t.RowCount), 29 * cw,
         (seriesCount + 15) * ch, Config.MessageColour, engine::kDefaultFontText);
   for (int16_t s = 1; s <= seriesCount; ++s) {
     const double y = (11 + s) * ch + lift;

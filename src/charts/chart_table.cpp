@@ -5,11 +5,11 @@
 #include "base/basic_numbers.h"
 #include "engine/command_parser.h"
 #include "files/file_checks.h"
-#include "frame/program_state.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/windows.h"
@@ -123,7 +123,7 @@ int16_t UsedSeries() { return std::clamp<int16_t>(T().SeriesCount, 0, kMostSerie
 }  // namespace
 
 void NewChartTable(std::string& chartFileName) {
-  if (frame::Run.CurrentMode != frame::Config.TextMode) {
+  if (state::Run.CurrentMode != state::Config.TextMode) {
     int16_t answer = 0;
     toolkit::ConfirmQuestion(answer);
     if (answer == 2) return;
@@ -205,10 +205,10 @@ void LoadChartTable(const std::string& directory, const std::string& name, int16
   const int32_t freeBytes = platform::FreeStringSpace() - kStringReserve;
   if (freeBytes < kLoadStringSpace) {
     result = 47;
-    toolkit::MessageBox(resources::DialogueText(190) + base::NumberText(freeBytes), result);
+    toolkit::MessageBox(state::DialogueText(190) + base::NumberText(freeBytes), result);
     return;
   }
-  if (frame::Run.MenuItem == kChartItem) toolkit::ShowBusyPointer();
+  if (state::Run.MenuItem == kChartItem) toolkit::ShowBusyPointer();
 
   std::string contents;
   const int16_t status = platform::ReadWholeFile(files::PathIn(directory, name), contents);
@@ -253,7 +253,7 @@ std::string ChartFileText() {
 }
 
 void SaveChartTable(std::string& name, int16_t& result) {
-  const std::string& directory = frame::Config.UserDirectory;
+  const std::string& directory = state::Config.UserDirectory;
   files::PrepareSave(directory, name, "", ChartFileEstimate(), result);
   if (result != 0) return;
   toolkit::ShowBusyPointer();

@@ -6,14 +6,14 @@
 
 #include "drivers/driver_files.h"
 #include "files/file_checks.h"
-#include "frame/graphics_start.h"
-#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_services.h"
 #include "platform/video/video_services.h"
 #include "resources/text_files.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
 #include "toolkit/messages.h"
 
 namespace drivers {
@@ -61,7 +61,7 @@ std::string ReadNeededFile(const char* name) {
     EditorMessageBox(name, 31);
     result = 31;
   }
-  if (result != 0) frame::EndProgram();
+  if (result != 0) state::EndProgram();
   return contents;
 }
 
@@ -355,7 +355,7 @@ void ReadEditorFiles() {
   ResetDriverFiles();
   if (ReadEditorTextEntries(ReadNeededFile(kTextFile)) != 0) {
     EditorMessageBox(kTextFile, kDialogueFormatMessage);
-    frame::EndProgram();
+    state::EndProgram();
   }
   Editor.EditorText[kTitleText] += kVersionSuffix;
 }
@@ -386,7 +386,7 @@ void RunDriverEditor() {
   // The shared checks and readers show their messages in the editor's own box.
   toolkit::Messages.Show = EditorMessageBox;
   // Every end before the menu's own is a failed start.
-  frame::Run.EndStatus = 1;
+  state::Run.EndStatus = 1;
   ReadEditorFiles();
   int16_t failed = 0;
   platform::SetVideoMode(3, failed);
@@ -408,7 +408,7 @@ void RunDriverEditor() {
   files::Checks.ReadOnly = 1;
   files::CheckDrive(letter, result);
   files::Checks.ReadOnly = 0;
-  if (result != 0) frame::EndProgram();
+  if (result != 0) state::EndProgram();
   std::string path;
   platform::CurrentDirectory(0, path);
   Editor.WorkingDirectory = path.empty() ? letter : letter + "\\" + path;
@@ -418,10 +418,10 @@ void RunDriverEditor() {
   Editor.DrawnScreen = -1;
   while (RunEditorStep()) {
   }
-  frame::Run.EndStatus = 0;
+  state::Run.EndStatus = 0;
   SetMappedColours(7, 0);
   platform::ScrollUp(0, 0, 79, 24, 0);
-  frame::EndProgram();
+  state::EndProgram();
 }
 
 }  // namespace drivers

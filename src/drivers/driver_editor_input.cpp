@@ -9,7 +9,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/video/video_services.h"
 #include "platform/video/video_state.h"
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 
 namespace drivers {
@@ -232,7 +232,7 @@ void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t charact
 
 void EditorMessageBox(const std::string& extra, int16_t n) {
   toolkit::Messages.LastShown = n;
-  if (resources::ErrorText(n).empty()) n = 64;
+  if (state::ErrorText(n).empty()) n = 64;
   SetMappedColours(kMessageText, kMessageBack);
   platform::ScrollUp(43, 11, 73, 14, 0);
   DrawEditorBox(11, 43, 14, 73, false);
@@ -240,7 +240,7 @@ void EditorMessageBox(const std::string& extra, int16_t n) {
   const auto centred = [](const std::string& text) {
     return static_cast<int16_t>(58 - static_cast<int16_t>(text.size() / 2));
   };
-  const std::string& text = resources::ErrorText(n);
+  const std::string& text = state::ErrorText(n);
   platform::WriteText(12, centred(text), text);
   if (!extra.empty()) platform::WriteText(13, centred(extra), extra);
   platform::FlushKeyboard();

@@ -10,8 +10,8 @@
 #include "engine/coordinate_mapping.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
-#include "frame/program_state.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 
 namespace engine {
@@ -82,7 +82,7 @@ void NormaliseKeyword(std::string& keyword) {
 
 int16_t KindOfKeyword(const std::string& keyword) {
   for (const auto& [text, kind] : kKeywords) {
-    if (keyword == resources::DialogueText(text)) return kind;
+    if (keyword == state::DialogueText(text)) return kind;
   }
   return 0;
 }
@@ -115,19 +115,19 @@ int16_t CheckCommand() {
       if (e.ArgX1 < 0 || e.ArgY1 < 0) return 38;
       e.ScaleX = e.ArgX1;
       e.ScaleY = e.ArgY1;
-      SetTransform(frame::Run.PointerX, frame::Run.PointerY);
+      SetTransform(state::Run.PointerX, state::Run.PointerY);
       return 0;
     case Command::SetWindow:
       if (e.ArgX1 == 0 && e.ArgY1 == 0 && e.ArgX2 == 0 && e.ArgY2 == 0) {
-        e.ArgX2 = static_cast<float>(frame::Config.AreaRight - frame::Config.AreaLeft);
-        e.ArgY2 = static_cast<float>(frame::Config.AreaBottom - frame::Config.AreaTop);
+        e.ArgX2 = static_cast<float>(state::Config.AreaRight - state::Config.AreaLeft);
+        e.ArgY2 = static_cast<float>(state::Config.AreaBottom - state::Config.AreaTop);
       }
       if (e.ArgX2 <= e.ArgX1 || e.ArgY2 <= e.ArgY1) return 39;
       e.WindowLeft = e.ArgX1;
       e.WindowBottom = e.ArgY1;
       e.WindowRight = e.ArgX2;
       e.WindowTop = e.ArgY2;
-      SetTransform(frame::Run.PointerX, frame::Run.PointerY);
+      SetTransform(state::Run.PointerX, state::Run.PointerY);
       return 0;
     case Command::SetColour:
       return Outside(e.ArgX1, 1.0f, 16.0f) ? 20 : 0;
@@ -230,7 +230,7 @@ void ParseCommand(const std::string& line, int16_t lineNumber, int16_t& error) {
   SplitFields(line);
   NormaliseKeyword(e.CommandFields[1]);
 
-  if (e.CommandFields[1] == resources::DialogueText(kLineToKeyword)) {
+  if (e.CommandFields[1] == state::DialogueText(kLineToKeyword)) {
     e.ArgX2 = FieldNumber(2);
     e.ArgY2 = FieldNumber(3);
     e.CommandKind = Command::LineTo;
@@ -245,7 +245,7 @@ void ParseCommand(const std::string& line, int16_t lineNumber, int16_t& error) {
   e.CommandKind = KindOfKeyword(e.CommandFields[1]);
   const int16_t message = e.CommandKind == 0 ? int16_t{40} : CheckCommand();
   if (message != 0) {
-    toolkit::MessageBox(resources::DialogueText(94) + base::NumberText(lineNumber), message);
+    toolkit::MessageBox(state::DialogueText(94) + base::NumberText(lineNumber), message);
     return;
   }
 

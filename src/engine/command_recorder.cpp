@@ -5,7 +5,7 @@
 
 #include "engine/coordinate_mapping.h"
 #include "engine/engine_state.h"
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
 
@@ -30,7 +30,7 @@ int KeywordNumber(int16_t action) {
   return action >= 1 && action <= 13 ? kActionKeywords[static_cast<size_t>(action)] : 0;
 }
 
-std::string K(int number) { return resources::DialogueText(number); }
+std::string K(int number) { return state::DialogueText(number); }
 std::string R(float value) { return toolkit::FormatReal(value, kRealWidth); }
 std::string I(int32_t value, int16_t width) { return toolkit::FormatInt(value, width); }
 
@@ -164,7 +164,7 @@ void RecordCommand(int16_t action, int16_t sx1, int16_t sy1, int16_t sx2, int16_
   ++e.RecordCursor;
   if (e.RecordCursor > Capacity()) {
     e.RecordCursor = Capacity();
-    toolkit::MessageBox(resources::DialogueText(kScriptFullText), kScriptFullMessage);
+    toolkit::MessageBox(state::DialogueText(kScriptFullText), kScriptFullMessage);
     e.RecordingOn = 0;
     return;
   }

@@ -3,13 +3,13 @@
 #include "engine/command_parser.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
-#include "frame/program_state.h"
+#include "state/program_state.h"
 
 namespace engine {
 
 int16_t ColourOfField(int n) {
   const int colour = FieldInteger(n) - 1;
-  return colour < 0 ? frame::Config.CurrentColour : static_cast<int16_t>(colour);
+  return colour < 0 ? state::Config.CurrentColour : static_cast<int16_t>(colour);
 }
 
 int16_t StyleOfField(int n) {
@@ -19,7 +19,7 @@ int16_t StyleOfField(int n) {
 
 int16_t PaintPatternOfField(int n) {
   const int16_t pattern = FieldInteger(n);
-  return pattern == 0 ? static_cast<int16_t>(frame::Config.CurrentColour + 1) : pattern;
+  return pattern == 0 ? static_cast<int16_t>(state::Config.CurrentColour + 1) : pattern;
 }
 
 int16_t BoxPatternOfField(int n, int16_t colour) {
@@ -47,7 +47,7 @@ std::array<QuarterArc, 4> EllipseQuarters() {
   const float a = e.ArgX2;
   const float b = e.ArgY2 != 0
                       ? e.ArgY2
-                      : e.ArgX2 * frame::Config.AspectRatio * e.PixelsPerUnitX / e.PixelsPerUnitY;
+                      : e.ArgX2 * state::Config.AspectRatio * e.PixelsPerUnitX / e.PixelsPerUnitY;
   const float x = e.ArgX1;
   const float y = e.ArgY1;
   return {{{{x + a, y}, {x, y + b}},

@@ -7,7 +7,7 @@
 #include "base/basic_numbers.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
-#include "frame/program_state.h"
+#include "state/program_state.h"
 
 namespace engine {
 
@@ -51,14 +51,14 @@ int16_t To16(int32_t value) {
                                                   std::numeric_limits<int16_t>::max()));
 }
 
-float AreaWidth() { return static_cast<float>(frame::Config.AreaRight - frame::Config.AreaLeft); }
-float AreaHeight() { return static_cast<float>(frame::Config.AreaBottom - frame::Config.AreaTop); }
+float AreaWidth() { return static_cast<float>(state::Config.AreaRight - state::Config.AreaLeft); }
+float AreaHeight() { return static_cast<float>(state::Config.AreaBottom - state::Config.AreaTop); }
 
 }  // namespace
 
 void SetTransform(int16_t px, int16_t py) {
   EngineState& e = Engine;
-  const frame::Configuration& c = frame::Config;
+  const state::Configuration& c = state::Config;
   e.PixelsPerUnitX = AreaWidth() * (e.ScaleX / (e.WindowRight - e.WindowLeft));
   e.PixelsPerUnitY = AreaHeight() * (e.ScaleY / (e.WindowTop - e.WindowBottom));
   e.AreaCentreX = static_cast<float>(c.AreaLeft + c.AreaRight) / 2.0f;
@@ -74,7 +74,7 @@ void SetTransform(int16_t px, int16_t py) {
 
 void WorldToScreen(float wx, float wy, int16_t& sx, int16_t& sy) {
   const EngineState& e = Engine;
-  const frame::Configuration& c = frame::Config;
+  const state::Configuration& c = state::Config;
   if (e.TransformActive == 0) {
     sx = To16(int32_t{base::Cint(wx)} + c.AreaLeft);
     sy = To16(int32_t{c.AreaBottom} - base::Cint(wy));

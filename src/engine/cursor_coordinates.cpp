@@ -2,8 +2,8 @@
 
 #include "engine/coordinate_mapping.h"
 #include "engine/engine_state.h"
-#include "frame/program_state.h"
 #include "platform/video/video_services.h"
+#include "state/program_state.h"
 #include "toolkit/number_fields.h"
 
 namespace engine {
@@ -28,7 +28,7 @@ void ShowPair(int16_t column, float x, float y) {
 }  // namespace
 
 void ShowCursorCoordinates(int16_t sx, int16_t sy, int16_t relative) {
-  if (Engine.RecordingOn == 0 || !ItemShowsCoordinates(frame::Run.MenuItem)) return;
+  if (Engine.RecordingOn == 0 || !ItemShowsCoordinates(state::Run.MenuItem)) return;
   float wx = 0, wy = 0;
   ScreenToWorld(sx, sy, wx, wy);
   if (relative != 0) {

@@ -3,12 +3,13 @@
 #include "base/basic_numbers.h"
 #include "engine/vector_sink.h"
 #include "files/file_checks.h"
-#include "frame/program_state.h"
+#include "fonts/font_files.h"
 #include "output/device_output.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
@@ -19,12 +20,13 @@
 namespace engine {
 
 DeviceJobState DeviceJobs;
+int16_t (*LineWidthHook)() = nullptr;
 
 void ResetDeviceJobs() { DeviceJobs = DeviceJobState{}; }
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kWrongValue = 54;
 constexpr int16_t kCancelled = 2;
@@ -85,15 +87,15 @@ void PlotOptionsDialog(int16_t& copies, int16_t& toFile, int16_t& optionA, int16
   int16_t x = 0, y = 0;
   toolkit::OpenWindow(45, 4, 67, 18, x, y);
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  const std::string& title = resources::DialogueText(kOptionsTitle);
+  const std::string& title = state::DialogueText(kOptionsTitle);
   platform::WriteText(5, base::Cint(56 - static_cast<double>(title.size()) / 2), title);
-  platform::WriteText(kCopiesRow, kTextColumn, resources::DialogueText(kCopiesText));
-  platform::WriteText(kToFileRow, kTextColumn, resources::DialogueText(kToFileText));
+  platform::WriteText(kCopiesRow, kTextColumn, state::DialogueText(kCopiesText));
+  platform::WriteText(kToFileRow, kTextColumn, state::DialogueText(kToFileText));
   for (int16_t k = 0; k < 2; ++k) {
     platform::WriteText(static_cast<int16_t>(kOptionARow + k), kTextColumn,
-                        resources::DialogueText(kOptionAText + k));
+                        state::DialogueText(kOptionAText + k));
     platform::WriteText(static_cast<int16_t>(kOptionBRow + k), kTextColumn,
-                        resources::DialogueText(kOptionBText + k));
+                        state::DialogueText(kOptionBText + k));
   }
   for (const int16_t row : {int16_t{8}, int16_t{10}, int16_t{13}}) toolkit::DrawRule(45, row, 67);
   ShowCopies(copies);
@@ -208,7 +210,7 @@ void PrepareDeviceJob(int16_t& result) {
   d.StatusWindowOpen = 1;
   toolkit::HidePointer();
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  platform::WriteText(9, 32, resources::DialogueText(kStatusText));
+  platform::WriteText(9, 32, state::DialogueText(kStatusText));
 }
 
 void EndDeviceJob() {

@@ -62,6 +62,10 @@ struct DeviceJobState {
 
 extern DeviceJobState DeviceJobs;
 
+// The line width chosen on the side panels, which belong to the tools above; the program's
+// start-up sets this. Unset, lines are thin.
+extern int16_t (*LineWidthHook)();
+
 // No job, no preset.
 void ResetDeviceJobs();
 

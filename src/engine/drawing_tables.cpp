@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frame/program_state.h"
+#include "state/program_state.h"
 
 namespace engine {
 
@@ -73,7 +73,7 @@ void BuildDrawingTables() {
 }
 
 std::vector<uint8_t> ScreenTile(const std::vector<uint8_t>& rows) {
-  const int planes = frame::Config.PlaneCount < 1 ? 1 : frame::Config.PlaneCount;
+  const int planes = state::Config.PlaneCount < 1 ? 1 : state::Config.PlaneCount;
   std::vector<uint8_t> tile;
   tile.reserve(rows.size() * static_cast<size_t>(planes));
   for (uint8_t row : rows) tile.insert(tile.end(), static_cast<size_t>(planes), row);

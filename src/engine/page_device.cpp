@@ -11,7 +11,6 @@
 #include "fonts/font_files.h"
 #include "output/device_output.h"
 #include "toolkit/messages.h"
-#include "tools/side_panels.h"
 
 namespace engine {
 
@@ -300,7 +299,7 @@ void SendPageLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t style,
   const std::string& mask = DeviceJobs.DeviceLinePatterns[pattern].empty()
                                 ? std::string(kLinePatterns[pattern - 1])
                                 : DeviceJobs.DeviceLinePatterns[pattern];
-  const int width = tools::Choices.LineWidth > 1 ? 2 : 1;
+  const int width = LineWidthHook != nullptr && LineWidthHook() > 1 ? 2 : 1;
   Send("line (" + N(ax) + "," + N(ay) + ")-(" + N(bx) + "," + N(by) + "),0,0," + mask + "," +
            N(width) + kReturn,
        result);

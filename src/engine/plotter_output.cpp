@@ -7,13 +7,14 @@
 #include "engine/device_jobs.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
+#include "engine/script_player.h"
 #include "engine/vector_sink.h"
 #include "fonts/font_files.h"
-#include "frame/program_state.h"
 #include "output/device_output.h"
+#include "state/program_state.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/number_fields.h"
-#include "tools/side_panels.h"
+#include "toolkit/windows.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ PlotterState Plotter;
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kNumberWidth = 8;
 constexpr int16_t kPenWidth = 2;
@@ -148,7 +149,7 @@ void SetColour(float value, int16_t& result) {
   const float n = rightColumn ? value - 8 : value;
   const int16_t x = static_cast<int16_t>((rightColumn ? 5 : 2) * Config.CellWidth);
   const int16_t y = base::Cint((15.5f + n) * static_cast<float>(Config.PanelSlot));
-  tools::LeftPanelClick(x, y);
+  if (toolkit::PanelClickHook != nullptr) toolkit::PanelClickHook(x, y);  // as a click on the slot
   SelectPen(Config.CurrentColour, result);
 }
 
@@ -285,7 +286,7 @@ class PlotterDevice final : public VectorSink {
   // The pattern column shows the hatching the fills now take.
   void FillMode(int16_t mode) override {
     Engine.FillMode = mode;
-    tools::RedrawPatternColumn();
+    if (PlayerReach.redrawPatternColumn != nullptr) PlayerReach.redrawPatternColumn();
   }
 
   void Window(int16_t& result) override { SendScaling(Engine.WindowTop, result); }

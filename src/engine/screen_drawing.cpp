@@ -8,14 +8,14 @@
 #include "engine/command_recorder.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
-#include "frame/program_state.h"
 #include "platform/video/graphics.h"
+#include "state/program_state.h"
 
 namespace engine {
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // The action each rectangle variant records itself as.
 constexpr int16_t kRectangleActions[4] = {kRecordLine, kRecordBox, kRecordFilledBox,

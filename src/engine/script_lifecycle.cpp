@@ -2,20 +2,20 @@
 
 #include "engine/coordinate_mapping.h"
 #include "engine/engine_state.h"
-#include "frame/program_state.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/windows.h"
 
 namespace engine {
 
 namespace {
 
-std::string Keyword(int number) { return resources::DialogueText(number); }
+std::string Keyword(int number) { return state::DialogueText(number); }
 
 }  // namespace
 
 void StartEmptyDrawing(std::string& drawingName) {
-  const frame::Configuration& config = frame::Config;
+  const state::Configuration& config = state::Config;
   Engine.ScriptCapacity = kScriptSlots;
   for (std::string& slot : Engine.DrawingScript) slot.clear();
   for (std::string& field : Engine.CommandFields) field.clear();
@@ -51,7 +51,7 @@ void StartEmptyDrawing(std::string& drawingName) {
 
 void NewDrawing(std::string& drawingName, int16_t& recordingFlag) {
   recordingFlag = Engine.RecordingOn;
-  if (frame::Run.CurrentMode != frame::Config.TextMode) {
+  if (state::Run.CurrentMode != state::Config.TextMode) {
     int16_t answer = 0;
     toolkit::ConfirmQuestion(answer);
     if (answer == 2) return;

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "base/basic_numbers.h"
-#include "charts/chart_drawing.h"
-#include "charts/chart_table.h"
 #include "engine/command_parser.h"
 #include "engine/command_shapes.h"
 #include "engine/coordinate_mapping.h"
@@ -17,24 +15,23 @@
 #include "engine/vector_sink.h"
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
-#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/video/graphics.h"
-#include "resources/text_tables.h"
-#include "scriptfiles/script_files.h"
-#include "scriptfiles/view_lists.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 
 namespace engine {
 
 PlayerState Player;
+PlayerHooks PlayerReach;
 
 void ResetPlayer() { Player = PlayerState{}; }
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kEscapeScan = 1;
 constexpr int kIncludeLevels = 2;  // script files opened beside the script at most
@@ -332,7 +329,9 @@ void PlayChart(Playback& p) {
   const std::string name = WithoutTrailingBlanks(Capitals(Field(2)));
   if (name != p.chartDataName) {
     int16_t result = 0;
-    charts::LoadChartTable(Config.UserDirectory, name, result);
+    if (PlayerReach.loadChartTable != nullptr) {
+      PlayerReach.loadChartTable(Config.UserDirectory, name, result);
+    }
     if (result != 0) {
       Fail(p, 22);
       return;
@@ -342,7 +341,7 @@ void PlayChart(Playback& p) {
   const std::string type = WithoutTrailingBlanks(Capitals(Field(3)));
   int16_t kind = 0;
   for (int16_t k = 1; k <= 8 && kind == 0; ++k) {
-    if (type == resources::DialogueText(234 + k)) kind = k;
+    if (type == state::DialogueText(234 + k)) kind = k;
   }
   if (kind == 0) {
     Fail(p, 43);
@@ -351,7 +350,9 @@ void PlayChart(Playback& p) {
   int16_t variant = FieldInteger(4);
   if (variant < 1 || variant > 4) variant = 5;
   int16_t result = 0;
-  charts::DrawChart(kind, variant, p.characterWidth, result);
+  if (PlayerReach.drawChart != nullptr) {
+    PlayerReach.drawChart(kind, variant, p.characterWidth, result);
+  }
 }
 
 // Kinds whose drawing is clipped to the drawing area while they run. LineTo is among them so that
@@ -398,7 +399,9 @@ void CarryOut(Playback& p) {
       return PlayClear();
     case Command::SlideShow: {
       int16_t result = 0;
-      scriptfiles::PlaySlideShow(Field(2), FieldInteger(3), p.viewListName, result);
+      if (PlayerReach.playSlideShow != nullptr) {
+        PlayerReach.playSlideShow(Field(2), FieldInteger(3), p.viewListName, result);
+      }
       // Esc in the show ends the playback too, without a message.
       if (result < 0) End(p, PlaybackEnd::Escape);
       if (result > 0) Fail(p, result);
@@ -603,7 +606,7 @@ void PlayInclude(Playback& p, int level) {
     Fail(p, 17);
     return;
   }
-  const std::string name = Field(2) + scriptfiles::kScriptExtension;
+  const std::string name = Field(2) + PlayerReach.scriptExtension;
   int16_t result = 0;
   files::CheckFileExists(p.directory, name, result);
   if (result != 0) {
@@ -611,7 +614,8 @@ void PlayInclude(Playback& p, int level) {
     return;
   }
   std::vector<std::string> lines;
-  if (scriptfiles::ReadScriptFile(p.directory, name, lines) != platform::kDosOk) {
+  if (PlayerReach.readScriptFile == nullptr ||
+      PlayerReach.readScriptFile(p.directory, name, lines) != platform::kDosOk) {
     Fail(p, 16);
     return;
   }
@@ -665,7 +669,7 @@ void PlaySlots(Playback& p) {
 
 void ShowCommandMessage(const Playback& p) {
   if (p.end == PlaybackEnd::Message && p.resultCode > 0) {
-    toolkit::MessageBox(resources::DialogueText(91) + base::NumberText(p.lineIndex), p.resultCode);
+    toolkit::MessageBox(state::DialogueText(91) + base::NumberText(p.lineIndex), p.resultCode);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -44,6 +45,24 @@ struct PlayerState {
 };
 
 extern PlayerState Player;
+
+// What the player reaches in the subsystems above the engine: the chart data and its drawing,
+// the slide show, the pattern column of the panels and the script files of an include. The
+// program's start-up fills this in.
+struct PlayerHooks {
+  void (*loadChartTable)(const std::string& directory, const std::string& name,
+                         int16_t& result) = nullptr;
+  void (*drawChart)(int16_t kind, int16_t layout, int16_t characterWidth,
+                    int16_t& result) = nullptr;
+  void (*playSlideShow)(const std::string& listField, int16_t pauseField, std::string& listName,
+                        int16_t& result) = nullptr;
+  void (*redrawPatternColumn)() = nullptr;
+  const char* scriptExtension = "";
+  int16_t (*readScriptFile)(const std::string& directory, const std::string& name,
+                            std::vector<std::string>& lines) = nullptr;
+};
+
+extern PlayerHooks PlayerReach;
 
 // No run options, nothing played.
 void ResetPlayer();

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/engine_state.h"
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 #include "toolkit/list_editor.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ void EditScriptText() {
   // The editor may cut its count when string space runs short; the script keeps its capacity,
   // which Goto checks and the recorder fills up to.
   int16_t count = Engine.ScriptCapacity;
-  toolkit::ListEditor(resources::DialogueText(kTitleText), Engine.DrawingScript, count,
+  toolkit::ListEditor(state::DialogueText(kTitleText), Engine.DrawingScript, count,
                       static_cast<int16_t>(kScriptLineLength), 8, 3, 71, 22);
 }
 

@@ -2,53 +2,17 @@
 
 #include "engine/command_recorder.h"
 #include "fonts/font_files.h"
-#include "fonts/font_format.h"
-#include "frame/program_state.h"
-#include "platform/video/graphics.h"
-#include "toolkit/pointer.h"
+#include "fonts/glyph_drawing.h"
+#include "state/program_state.h"
 
 namespace engine {
 
 namespace {
 
 using fonts::Fonts;
-using frame::Config;
-
-bool InFontRange(int16_t size) { return size >= 1 && size <= fonts::kGlyphRows; }
+using state::Config;
 
 }  // namespace
-
-void DrawGlyph(int16_t code, int16_t x, int16_t y, int16_t colour) {
-  if (code < 0 || code > 255) return;
-  if (x < Config.AreaLeft || x > Config.AreaRight || y < Config.AreaTop || y > Config.AreaBottom) {
-    return;
-  }
-  if (!InFontRange(Fonts.FontWidth) || !InFontRange(Fonts.FontHeight)) return;
-  const int scaleX = Fonts.TextScaleX;
-  const int scaleY = Fonts.TextScaleY;
-  if (scaleX < 1 || scaleY < 1) return;  // no size that SetTextSize gives
-
-  int rows = scaleY * Fonts.FontHeight;
-  if (y + rows - 1 > Config.AreaBottom) rows = Config.AreaBottom - y + 1;
-  int columns = Fonts.FontWidth;
-  while (columns > 0 && x + scaleX * columns - 1 > Config.AreaRight) --columns;
-  if (columns == 0) return;
-
-  // Each font column becomes scaleX image columns and each font row scaleY image rows; the
-  // colour's bits choose the planes that get the pixels.
-  const fonts::GlyphTable& glyphs =
-      Fonts.DefaultFontActive == 1 ? Fonts.DefaultGlyphs : Fonts.FontGlyphs;
-  platform::PlanarImage image = platform::PlanarImage::Blank(16 * scaleX, rows, Config.PlaneCount);
-  for (int row = 0; row < rows; ++row) {
-    const uint16_t word = glyphs[static_cast<size_t>(fonts::kGlyphRows * code + row / scaleY)];
-    for (int column = 0; column < columns; ++column) {
-      if (!fonts::GlyphPixel(word, column)) continue;
-      for (int k = 0; k < scaleX; ++k) image.SetPixelColour(column * scaleX + k, row, colour);
-    }
-  }
-  toolkit::HidePointer();
-  platform::PutImage(x, y, image, platform::PutAction::ExclusiveOr);
-}
 
 void DrawText(const std::string& text, int16_t x, int16_t y, int16_t colour, int16_t& mode) {
   const bool defaultFont = mode == kDefaultFontText;
@@ -66,7 +30,7 @@ void DrawText(const std::string& text, int16_t x, int16_t y, int16_t colour, int
   int at = x;
   for (const char character : text) {
     if (at > Config.AreaRight) break;
-    DrawGlyph(static_cast<unsigned char>(character), static_cast<int16_t>(at), y, colour);
+    fonts::DrawGlyph(static_cast<unsigned char>(character), static_cast<int16_t>(at), y, colour);
     at += Fonts.TextScaleX * Fonts.FontWidth;
   }
   // A text item: the size and the default-font flag ride in the second point.

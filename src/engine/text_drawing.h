@@ -1,6 +1,5 @@
-// Characters of the bitmap fonts drawn into the drawing area. They are put by exclusive-or, so
-// drawing the same text again at the same place removes it: the text tool takes typed characters
-// back that way. The player, the charts and the text tool all draw their text through here.
+// Texts of the bitmap fonts drawn into the drawing area a character at a time (fonts::DrawGlyph,
+// by exclusive-or) and handed to the recorder. The player and the charts draw their text here.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +10,6 @@ namespace engine {
 // The modes of DrawText.
 constexpr int16_t kCurrentFontText = 0;  // the current font at the current text size
 constexpr int16_t kDefaultFontText = 1;  // the default font at 1 x 1: the program's small text
-
-// Character code (0..255) with its top-left pixel at (x, y), in the font of the moment (the
-// default font while DefaultFontActive is 1) magnified by the text scales. The character is cut
-// at the drawing area's right edge a whole font column at a time and at its bottom edge a pixel
-// row at a time; nothing is drawn for a code outside 0..255, a corner outside the drawing area or
-// a font size outside 1..16.
-void DrawGlyph(int16_t code, int16_t x, int16_t y, int16_t colour);
 
 // The text from (x, y) on, one character after the other while x lies in the drawing area, and
 // hands it to the recorder as a text item. mode kDefaultFontText draws with the default font and

@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "frame/program_state.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_search.h"
 #include "platform/dos/dos_services.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/name_prompt.h"
@@ -98,17 +98,17 @@ bool ReplaceAllowed() {
   constexpr int16_t kRow = 5, kColumn = 33;
   int16_t x = 0, y = 0;
   toolkit::OpenWindow(31, 4, 70, 8, x, y);
-  const std::string& question = resources::DialogueText(kReplaceQuestionText);
+  const std::string& question = state::DialogueText(kReplaceQuestionText);
   platform::WriteText(kRow, kColumn, question);
   std::string answerText;
   int16_t exitCode = 0;
   toolkit::FieldEdit(kRow, static_cast<int16_t>(kColumn + question.size() + 1), 1, 1, answerText,
                      exitCode);
-  x = static_cast<int16_t>(65 * frame::Config.CellWidth);
-  y = static_cast<int16_t>(7 * frame::Config.CellHeight);
+  x = static_cast<int16_t>(65 * state::Config.CellWidth);
+  y = static_cast<int16_t>(7 * state::Config.CellHeight);
   int16_t answer = 0;
   toolkit::WaitAnswer(x, y, answer);
-  return answer == 1 && Capitals(answerText) == resources::DialogueText(kYesWordText);
+  return answer == 1 && Capitals(answerText) == state::DialogueText(kYesWordText);
 }
 
 }  // namespace
@@ -171,7 +171,7 @@ void CheckSaveTarget(const std::string& directory, std::string& name, int32_t by
   if (bytesNeeded > bytesFree) {
     result = 36;
     const std::string drive = DriveText(DriveOf(directory)).substr(0, 1);
-    toolkit::MessageBox(resources::DialogueText(kDriveWordText) + " " + drive, result);
+    toolkit::MessageBox(state::DialogueText(kDriveWordText) + " " + drive, result);
   }
 }
 

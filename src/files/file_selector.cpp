@@ -7,7 +7,6 @@
 
 #include "base/basic_numbers.h"
 #include "files/file_checks.h"
-#include "frame/program_state.h"
 #include "platform/devices/clock.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
@@ -15,7 +14,8 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -25,8 +25,8 @@ namespace files {
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 // The window in text cells: rows 3 to 23; the list on rows 6 to 20, the buttons on row 22.
 constexpr int16_t kTop = 3;
@@ -178,8 +178,8 @@ void DrawWindow(const Selector& s) {
   toolkit::DrawColumnRule(static_cast<int16_t>(s.right - 2), kTop + 2, kBottom - 2);
   toolkit::DrawColumnRule(s.middle, kBottom - 2, kBottom);
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  WriteCentred(kBottom - 1, s.left + 1, s.middle - 1, resources::DialogueText(kCancelText));
-  WriteCentred(kBottom - 1, s.middle + 1, s.right - 1, resources::DialogueText(kConfirmText));
+  WriteCentred(kBottom - 1, s.left + 1, s.middle - 1, state::DialogueText(kCancelText));
+  WriteCentred(kBottom - 1, s.middle + 1, s.right - 1, state::DialogueText(kConfirmText));
   const auto scroll = static_cast<int16_t>(s.right - 1);
   platform::WriteRepeated(kFirstRow, scroll, kUpArrow, 1);
   for (int16_t row = kFirstRow + 1; row < kLastRow; ++row) {
@@ -322,9 +322,9 @@ void BuildList(Selector& s) {
   s.last = static_cast<int16_t>(s.entries.size() - 1);
 
   std::string summary = std::to_string(s.entries.size() - firstFound) + " " +
-                        resources::DialogueText(kFilesText) + ", " + std::to_string(totalBytes) +
-                        " " + resources::DialogueText(kBytesText) + ", " +
-                        std::to_string(freeBytes) + " " + resources::DialogueText(kFreeText);
+                        state::DialogueText(kFilesText) + ", " + std::to_string(totalBytes) + " " +
+                        state::DialogueText(kBytesText) + ", " + std::to_string(freeBytes) + " " +
+                        state::DialogueText(kFreeText);
   summary.resize(std::min(summary.size(), static_cast<size_t>(s.listWidth - 2)));
   s.entries.push_back(summary);
 
@@ -520,7 +520,7 @@ void SelectFile(std::string& directory, std::string& name, const std::string& ex
   s.capacity =
       std::min(base::Clng(static_cast<double>(freeBytes) / (s.listWidth + 4)), kMostEntries);
   if (s.capacity < kFewestEntries) {
-    toolkit::MessageBox(resources::DialogueText(kFreeLabelText) + base::NumberText(freeBytes),
+    toolkit::MessageBox(state::DialogueText(kFreeLabelText) + base::NumberText(freeBytes),
                         kNoMemoryMessage);
     result = 2;
   } else {

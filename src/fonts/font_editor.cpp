@@ -5,15 +5,15 @@
 #include <cstdlib>
 
 #include "base/basic_numbers.h"
-#include "engine/text_drawing.h"
 #include "fonts/font_files.h"
 #include "fonts/font_format.h"
-#include "frame/program_state.h"
+#include "fonts/glyph_drawing.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
@@ -25,8 +25,8 @@ namespace fonts {
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 constexpr int16_t kLeft = 10, kTop = 3, kRight = 69, kBottom = 16;
 constexpr int16_t kGridColumn = 12, kGridRow = 6;
@@ -90,7 +90,7 @@ void DrawSample(const Editor& e) {
   const int y = kGridRow * Config.CellHeight;
   toolkit::HidePointer();
   platform::FillBox(x, y, x + kGlyphRows - 1, y + kGlyphRows - 1, Config.BackColour);
-  engine::DrawGlyph(e.code, static_cast<int16_t>(x), static_cast<int16_t>(y), Config.MaxColour);
+  fonts::DrawGlyph(e.code, static_cast<int16_t>(x), static_cast<int16_t>(y), Config.MaxColour);
 }
 
 void WriteValue(int16_t row, int16_t column, int16_t width, const std::string& text) {
@@ -110,18 +110,17 @@ void WriteFields(const Editor& e) {
 
 void WriteLabels() {
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  const std::string& caption = resources::DialogueText(kFontEditorCaptionText);
+  const std::string& caption = state::DialogueText(kFontEditorCaptionText);
   platform::WriteText(
       kTop + 1, base::Cint((kLeft + kRight + 1) / 2.0 - static_cast<double>(caption.size()) / 2),
       caption);
-  platform::WriteText(kCodeRow, kLabelColumn, resources::DialogueText(kFontEditorCodeText));
-  platform::WriteText(kHeightRow, kLabelColumn, resources::DialogueText(kFontEditorHeightText));
-  platform::WriteText(kWidthRow, kLabelColumn, resources::DialogueText(kFontEditorWidthText));
-  platform::WriteText(kKeyRow, kLabelColumn, resources::DialogueText(kFontEditorKeyText));
-  platform::WriteText(kTitleRow, kGridColumn, resources::DialogueText(kFontEditorTitleText));
-  platform::WriteText(kButtonRow, kPreviousColumn,
-                      resources::DialogueText(kFontEditorPreviousText));
-  platform::WriteText(kButtonRow, kNextColumn, resources::DialogueText(kFontEditorNextText));
+  platform::WriteText(kCodeRow, kLabelColumn, state::DialogueText(kFontEditorCodeText));
+  platform::WriteText(kHeightRow, kLabelColumn, state::DialogueText(kFontEditorHeightText));
+  platform::WriteText(kWidthRow, kLabelColumn, state::DialogueText(kFontEditorWidthText));
+  platform::WriteText(kKeyRow, kLabelColumn, state::DialogueText(kFontEditorKeyText));
+  platform::WriteText(kTitleRow, kGridColumn, state::DialogueText(kFontEditorTitleText));
+  platform::WriteText(kButtonRow, kPreviousColumn, state::DialogueText(kFontEditorPreviousText));
+  platform::WriteText(kButtonRow, kNextColumn, state::DialogueText(kFontEditorNextText));
 }
 
 void ShowCharacter(Editor& e, int16_t code) {

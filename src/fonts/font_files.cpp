@@ -3,18 +3,19 @@
 #include <cctype>
 #include <vector>
 
-#include "engine/command_recorder.h"
 #include "files/file_checks.h"
-#include "frame/graphics_start.h"
-#include "frame/program_state.h"
+#include "fonts/font_recording.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 
 namespace fonts {
 
 FontState Fonts;
+FontRecording Recording;
 
 void ResetFonts() { Fonts = FontState{}; }
 
@@ -38,7 +39,7 @@ void LoadFont(const std::string& directory, const std::string& name, std::string
   result = 0;
   files::CheckFileExists(directory, name, result);
   if (result != 0) return;
-  if (frame::Run.MenuItem == 14) toolkit::ShowBusyPointer();  // the text item waits visibly
+  if (state::Run.MenuItem == 14) toolkit::ShowBusyPointer();  // the text item waits visibly
   std::vector<uint8_t> file;
   const int16_t read = platform::ReadWholeFile(files::PathIn(directory, name), file);
   if (read != platform::kDosOk) {
@@ -60,8 +61,9 @@ void LoadFont(const std::string& directory, const std::string& name, std::string
   FontFileGlyphs(file, Fonts.FontGlyphs);
   characterWidth = static_cast<int16_t>(Fonts.TextScaleX * Fonts.FontWidth);
   // A recording drawing gets a set-font command naming the font without its extension.
-  engine::RecordCommand(engine::kRecordFont, 0, 0, 0, 0, 0, 0,
-                        name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
+  if (Recording.font != nullptr) {
+    Recording.font(name.size() > 4 ? name.substr(0, name.size() - 4) : std::string());
+  }
 }
 
 void LoadDefaultFont(std::string& name, std::string& title, int16_t& characterWidth,
@@ -73,7 +75,7 @@ void LoadDefaultFont(std::string& name, std::string& title, int16_t& characterWi
   LoadFont(files::Checks.StartDirectory, name, title, characterWidth, result);
   if (result != 0) {
     toolkit::MessageBox(name, 34);
-    frame::EndProgram();
+    state::EndProgram();
   }
   Fonts.DefaultFontWidth = Fonts.FontWidth;
   Fonts.DefaultFontHeight = Fonts.FontHeight;
@@ -92,12 +94,13 @@ void SaveFont(std::string& name, const std::string& title, int16_t& result) {
     toolkit::MessageBox(name, result);
     return;
   }
-  files::CheckSaveTarget(frame::Config.UserDirectory, name, kFontSaveBytes, result);
+  files::CheckSaveTarget(state::Config.UserDirectory, name, kFontSaveBytes, result);
   if (result != 0) return;
   toolkit::ShowBusyPointer();
   const std::vector<uint8_t> file =
       EncodeFontFile(Fonts.FontWidth, Fonts.FontHeight, title, Fonts.FontGlyphs);
-  const int16_t written = platform::WriteWholeFile(files::PathIn(frame::Config.UserDirectory, name), file);
+  const int16_t written =
+      platform::WriteWholeFile(files::PathIn(state::Config.UserDirectory, name), file);
   if (written != platform::kDosOk) {
     result = files::DiskFailureMessage(written);
     toolkit::MessageBox(name, result);

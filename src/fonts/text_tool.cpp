@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "base/basic_numbers.h"
-#include "engine/command_recorder.h"
-#include "engine/text_drawing.h"
 #include "fonts/font_files.h"
-#include "frame/program_state.h"
+#include "fonts/font_recording.h"
+#include "fonts/glyph_drawing.h"
 #include "platform/devices/keyboard.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
@@ -20,8 +20,8 @@ namespace fonts {
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 constexpr int16_t kTextCursorShape = 6;
 constexpr int16_t kBackspace = 8;
@@ -47,7 +47,7 @@ int16_t DrawCharacters(const std::string& text, int16_t startX, int16_t y, int16
   const int16_t advance = Advance();
   int16_t at = startX;
   for (const char character : text) {
-    engine::DrawGlyph(static_cast<unsigned char>(character), at, y, colour);
+    fonts::DrawGlyph(static_cast<unsigned char>(character), at, y, colour);
     at = NextPlace(at, advance);
   }
   return at;
@@ -83,7 +83,7 @@ void RecordPendingText(const std::string& text, int16_t x, int16_t y, int16_t co
   if (text.empty()) return;
   // The recorder takes a text item's size and default-font flag in its second point and the
   // colour in its own argument; pending text is always in the current font.
-  engine::RecordCommand(engine::kRecordText, x, y, size, 0, 0, colour, text);
+  if (Recording.text != nullptr) Recording.text(x, y, size, colour, text);
 }
 
 void TextTool(int16_t x, int16_t y, std::string& text, int16_t& startX, int16_t& startY,
@@ -127,11 +127,11 @@ void TextTool(int16_t x, int16_t y, std::string& text, int16_t& startX, int16_t&
       if (text.empty()) continue;
       // Drawn again where it stands, the last character goes away.
       at = PlaceOf(text.size() - 1, startX);
-      engine::DrawGlyph(static_cast<unsigned char>(text.back()), at, startY, currentColour);
+      fonts::DrawGlyph(static_cast<unsigned char>(text.back()), at, startY, currentColour);
       text.pop_back();
       continue;
     }
-    engine::DrawGlyph(static_cast<unsigned char>(ascii), at, startY, currentColour);
+    fonts::DrawGlyph(static_cast<unsigned char>(ascii), at, startY, currentColour);
     text += static_cast<char>(ascii);
     at = NextPlace(at, Advance());
   }
@@ -186,8 +186,8 @@ void DrawSizeBoxes(const SizeBoxes& boxes) {
     int16_t width = 0;
     SetTextSize(width, size);
     const int middle = (2 * column + kBoxColumns) * Config.CellWidth / 2;
-    engine::DrawGlyph(kSampleCode, static_cast<int16_t>(middle - width / 2),
-                      static_cast<int16_t>((kBoxesRow + 1) * Config.CellHeight), Config.MaxColour);
+    fonts::DrawGlyph(kSampleCode, static_cast<int16_t>(middle - width / 2),
+                     static_cast<int16_t>((kBoxesRow + 1) * Config.CellHeight), Config.MaxColour);
   }
   Fonts.TextScaleX = keptX;
   Fonts.TextScaleY = keptY;
@@ -216,7 +216,7 @@ void TextSizeDialog(int16_t& characterWidth) {
   int16_t x = 0, y = 0;
   toolkit::OpenWindow(kLeft, kTop, kRight, static_cast<int16_t>(boxes.bottomRow + 3), x, y);
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  const std::string& caption = resources::DialogueText(kCaptionText);
+  const std::string& caption = state::DialogueText(kCaptionText);
   platform::WriteText(
       kTop + 1, base::Cint((kLeft + kRight + 1) / 2.0 - static_cast<double>(caption.size()) / 2),
       caption);
@@ -239,7 +239,7 @@ void TextSizeDialog(int16_t& characterWidth) {
   }
   platform::SetColours(Config.CurrentColour, Config.BackColour);
   if (answer == 1) {
-    engine::RecordCommand(engine::kRecordTextSize, Fonts.TextScaleY, 0, 0, 0, 0, 0, "");
+    if (Recording.textSize != nullptr) Recording.textSize(Fonts.TextScaleY);
   } else {
     Fonts.TextScaleX = keptX;
     Fonts.TextScaleY = keptY;

@@ -1,21 +1,25 @@
 #include "frame/graphics_start.h"
 
-#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
 #include "toolkit/messages.h"
 #include "toolkit/screen.h"
 
 namespace frame {
+
+using state::Config;
+using state::Run;
 
 namespace {
 
 [[noreturn]] void RefuseMode() {
   toolkit::SetTextScreen();
   toolkit::MessageBox("Press Enter to return to DOS", 50);
-  EndProgram();
+  state::EndProgram();
 }
 
 }  // namespace
@@ -30,12 +34,6 @@ void StartGraphics() {
   toolkit::LoadPalette();
   platform::SetColours(Config.CurrentColour, Config.BackColour);
   toolkit::ClearCells(0, 0, 79, 24);
-}
-
-void EndProgram() {
-  toolkit::SetTextScreen();
-  platform::FlushKeyboard();
-  platform::ExitProcess(Run.EndStatus);
 }
 
 }  // namespace frame

@@ -23,19 +23,19 @@
 #include "fonts/font_editor.h"
 #include "fonts/font_files.h"
 #include "fonts/text_tool.h"
-#include "frame/graphics_start.h"
 #include "frame/main_screen.h"
 #include "frame/option_rows.h"
-#include "frame/program_state.h"
-#include "platform/video/graphics.h"
-#include "platform/video/video_services.h"
-#include "resources/text_tables.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
 #include "output/print_settings.h"
 #include "output/raster_print.h"
+#include "platform/video/graphics.h"
+#include "platform/video/video_services.h"
 #include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -49,6 +49,9 @@
 #include "tools/side_panels.h"
 
 namespace frame {
+
+using state::Config;
+using state::Run;
 
 namespace {
 
@@ -119,7 +122,7 @@ void ChooseItemByKeys() {
 void AskExit() {
   int16_t answer = 0;
   toolkit::ConfirmQuestion(answer);
-  if (answer != 2) EndProgram();
+  if (answer != 2) state::EndProgram();
   ReleaseSnapshot();
   if (Run.PreviousItem == 10 || Run.PreviousItem == 13 || Run.PreviousItem == 15) {
     Run.PreviousItem = 0;
@@ -302,7 +305,7 @@ void OpenScript() {
   std::string directory = Config.UserDirectory;
   std::string name = Run.ScriptName;
   int16_t result = 0;
-  files::SelectFile(directory, name, "OBY", resources::DialogueText(kScriptsTitle), result);
+  files::SelectFile(directory, name, "OBY", state::DialogueText(kScriptsTitle), result);
   if (result != 1 || name.empty()) return;
   Run.ScriptName = name;
   Run.ScriptDirectory = directory;
@@ -326,7 +329,7 @@ bool EmptySaveConfirmed() {
   toolkit::OpenWindow(17, 8, 62, 14, x, y);
   for (const auto& [row, number] : {std::pair{9, kNothingRecordedTitle},
                                     std::pair{11, kNothingRecordedQuestion}}) {
-    const std::string& text = resources::DialogueText(number);
+    const std::string& text = state::DialogueText(number);
     platform::WriteText(static_cast<int16_t>(row), toolkit::CentredColumn(text), text);
   }
   int16_t answer = 0;
@@ -387,7 +390,7 @@ void ChoosePicture() {
   std::string directory = Config.UserDirectory;
   std::string name = Run.PictureName;
   int16_t result = 0;
-  files::SelectFile(directory, name, "MSP", resources::DialogueText(kPicturesTitle), result);
+  files::SelectFile(directory, name, "MSP", state::DialogueText(kPicturesTitle), result);
   if (result != 1) return;
   Run.PictureName = name;
   Run.PictureDirectory = directory;
@@ -440,7 +443,7 @@ void RunFontField(int16_t field) {
     case 1:
       WithoutSnapshot([&] {
         std::string directory, name = Run.FontName;
-        files::SelectFile(directory, name, "FON", resources::DialogueText(kFontsTitle), result);
+        files::SelectFile(directory, name, "FON", state::DialogueText(kFontsTitle), result);
         if (result != 1 || name.empty()) return;
         Run.FontName = name;
         fonts::LoadFont(directory, name, Run.FontTitle, Run.CharacterWidth, result);
@@ -469,7 +472,7 @@ void RunChartField(int16_t field) {
   switch (field) {
     case 1: {
       std::string directory = Config.UserDirectory, name = Run.ChartFileName;
-      files::SelectFile(directory, name, "*", resources::DialogueText(kChartsTitle), result);
+      files::SelectFile(directory, name, "*", state::DialogueText(kChartsTitle), result);
       if (result != 1 || name.empty()) return;
       Run.ChartFileName = name;
       charts::LoadChartTable(directory, name, result);
@@ -492,7 +495,7 @@ void RunViewField(int16_t field) {
   switch (field) {
     case 1: {
       std::string directory = Config.UserDirectory, name = Run.ViewListName;
-      files::SelectFile(directory, name, "VW", resources::DialogueText(kViewListsTitle), result);
+      files::SelectFile(directory, name, "VW", state::DialogueText(kViewListsTitle), result);
       if (result != 1 || name.empty()) return;
       Run.ViewListName = name;
       scriptfiles::LoadViewList(directory, name, result);

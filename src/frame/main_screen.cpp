@@ -5,15 +5,18 @@
 #include "base/basic_numbers.h"
 #include "engine/engine_state.h"
 #include "frame/option_rows.h"
-#include "frame/program_state.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 #include "tools/side_panels.h"
 
 namespace frame {
+
+using state::Config;
+using state::Run;
 
 namespace {
 
@@ -80,19 +83,19 @@ void ShowVersionRow() {
 
 void ShowRecordingRow() {
   ClearOptionRow();
-  platform::WriteText(1, 8, resources::DialogueText(kRecordingLabel));
-  platform::WriteText(1, 41, resources::DialogueText(kRelativeLabel));
+  platform::WriteText(1, 8, state::DialogueText(kRecordingLabel));
+  platform::WriteText(1, 41, state::DialogueText(kRelativeLabel));
   platform::SetColours(Config.CurrentColour, Config.BackColour);
 }
 
 void ShowOptionRow(int16_t item) {
   ClearOptionRow();
   if (item == 14) {
-    platform::WriteText(1, 1, resources::DialogueText(kFontLabel));
-    platform::WriteText(1, 43, resources::DialogueText(kFontCommands));
+    platform::WriteText(1, 1, state::DialogueText(kFontLabel));
+    platform::WriteText(1, 43, state::DialogueText(kFontCommands));
   } else {
-    platform::WriteText(1, 1, resources::DialogueText(kFileLabel));
-    platform::WriteText(1, 23, resources::DialogueText(CommandText(item)));
+    platform::WriteText(1, 1, state::DialogueText(kFileLabel));
+    platform::WriteText(1, 23, state::DialogueText(CommandText(item)));
   }
   platform::SetColours(Config.MaxColour, Config.BackColour);
   const size_t cells = item == 14 ? kTitleCells : kNameCells;
@@ -103,7 +106,7 @@ void ShowOptionRow(int16_t item) {
 
 void ShowAreaOptionRow() {
   ClearOptionRow();
-  platform::WriteText(1, 1, resources::DialogueText(kAreaOptions));
+  platform::WriteText(1, 1, state::DialogueText(kAreaOptions));
   platform::SetColours(Config.CurrentColour, Config.BackColour);
   if (Run.OptionField >= 1 && Run.OptionField <= 4) {
     const int16_t right = static_cast<int16_t>(20 * Run.OptionField);
@@ -114,12 +117,12 @@ void ShowAreaOptionRow() {
 void DrawMainScreen(int16_t page) {
   toolkit::HidePointer();
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  platform::WriteText(0, 1, resources::DialogueText(kMenuLabels1));
-  platform::WriteText(0, 41, resources::DialogueText(kMenuLabels2));
+  platform::WriteText(0, 1, state::DialogueText(kMenuLabels1));
+  platform::WriteText(0, 41, state::DialogueText(kMenuLabels2));
   if (!HasOptionRow(Run.MenuItem)) ShowVersionRow();
   platform::SetColours(Config.MessageColour, Config.BackColour);
   platform::WriteText(static_cast<int16_t>(Config.TextRows - 1), 2,
-                      resources::DialogueText(kExitLabel));
+                      state::DialogueText(kExitLabel));
   DrawSeparatingLines();
   tools::DrawSidePanels();
   platform::SetColours(Config.CurrentColour, Config.BackColour);

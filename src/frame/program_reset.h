@@ -4,6 +4,10 @@
 
 namespace frame {
 
+// Sets the hooks through which the lower layers reach the higher ones; the reset below and the
+// drawing program's start-up call it.
+void ConnectLayers();
+
 void ResetWholeProgram();
 
 }  // namespace frame

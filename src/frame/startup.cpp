@@ -13,7 +13,7 @@
 #include "frame/graphics_start.h"
 #include "frame/main_loop.h"
 #include "frame/main_screen.h"
-#include "frame/program_state.h"
+#include "frame/program_reset.h"
 #include "frame/title_screen.h"
 #include "output/print_settings.h"
 #include "platform/video/graphics.h"
@@ -21,15 +21,21 @@
 #include "resources/config_file.h"
 #include "resources/setup_dialog.h"
 #include "resources/text_files.h"
-#include "resources/text_tables.h"
 #include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 #include "tools/help_viewer.h"
 
 namespace frame {
+
+using state::Config;
+using state::ResetProgramState;
+using state::Run;
 
 namespace {
 
@@ -44,6 +50,7 @@ std::string TrimmedCapitals(const std::string& text) {
 }  // namespace
 
 void StartDrawingProgram(const std::string& commandTail) {
+  ConnectLayers();
   ResetProgramState();
   Run.ProgramVersion = 320;
   Run.CurrentMode = 3;
@@ -57,8 +64,8 @@ void StartDrawingProgram(const std::string& commandTail) {
   toolkit::SetTextScreen();
   resources::ReadErrorFile();
   resources::ReadDialogueFile();
-  Run.VersionText = resources::DialogueText(1) +
-                    base::SingleText(static_cast<float>(Run.ProgramVersion) / 100.0f);
+  Run.VersionText =
+      state::DialogueText(1) + base::SingleText(static_cast<float>(Run.ProgramVersion) / 100.0f);
   toolkit::BuildKeyMap();
 
   // A missing configuration, or one of another version, is made anew by the first installation.
@@ -106,7 +113,7 @@ void StartDrawingProgram(const std::string& commandTail) {
     toolkit::HidePointer();
     engine::PlayScript(engine::kPlayOnScreen, Config.UserDirectory, Run.ViewListName,
                        Run.ChartFileName, Run.FontName, Run.FontTitle, Run.CharacterWidth);
-    EndProgram();
+    state::EndProgram();
   }
 
   // The EGA screen keeps a clean copy of the main screen in page 1 for fast restoring.

@@ -10,7 +10,7 @@
 #include "platform/video/video_services.h"
 #include "resources/setup_dialog.h"
 #include "resources/text_files.h"
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/messages.h"
 #include "toolkit/screen.h"
@@ -92,7 +92,7 @@ void Write(int16_t row, int16_t column, const std::string& text, int16_t colour)
 }
 
 void DrawTitleScreen() {
-  using resources::SetupText;
+  using state::SetupText;
   platform::SetColours(kWhite, 0);
   toolkit::ClearCells(0, 0, 79, 24);
   platform::SetColours(kRuleColour, 0);
@@ -112,13 +112,13 @@ void DrawTitleScreen() {
 }  // namespace
 
 void ShowTitleScreen() {
-  if (resources::Texts.SetupTextLoaded == 0) resources::ReadSetupFile();
+  if (state::Texts.SetupTextLoaded == 0) resources::ReadSetupFile();
   DrawTitleScreen();
   int16_t pause = 50;
   toolkit::WaitTicks(pause);
   // What was typed during the pause, an Esc that cut it short too, is not an answer.
   platform::FlushKeyboard();
-  const std::string& prompt = resources::SetupText(124);
+  const std::string& prompt = state::SetupText(124);
   Write(23, toolkit::CentredColumn(prompt), prompt, kWhite);
   int16_t ascii = 0, code = 0;
   do {

@@ -7,10 +7,10 @@
 #include "drivers/driver_files.h"
 #include "files/file_checks.h"
 #include "files/file_selector.h"
-#include "frame/program_state.h"
 #include "platform/devices/printer.h"
 #include "resources/config_file.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 
@@ -22,7 +22,7 @@ void ResetDeviceOutput() { DeviceOutput = DeviceOutputState{}; }
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int kRasterTitleText = 140;
 constexpr int kVectorTitleText = 141;
@@ -146,7 +146,7 @@ void SelectDeviceDriver(int16_t kind) {
   std::string name = current;
   int16_t chosen = 0;
   files::SelectFile(directory, name, raster ? "RDV" : "VDV",
-                    resources::DialogueText(raster ? kRasterTitleText : kVectorTitleText), chosen);
+                    state::DialogueText(raster ? kRasterTitleText : kVectorTitleText), chosen);
   if (chosen != 1) return;
   // The configuration keeps the name alone and the drivers are read from the start directory, so
   // a driver picked elsewhere could never be found (or another file of its name would be read).

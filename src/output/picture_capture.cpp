@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "frame/program_state.h"
 #include "platform/video/graphics.h"
+#include "state/program_state.h"
 #include "toolkit/event_service.h"
 #include "toolkit/pointer.h"
 
@@ -11,7 +11,7 @@ namespace output {
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 bool WholeWords(int16_t x1, int16_t x2) { return (x2 - x1 + 1) % 16 == 0; }
 

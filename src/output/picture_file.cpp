@@ -8,12 +8,12 @@
 
 #include "base/basic_numbers.h"
 #include "files/file_checks.h"
-#include "frame/program_state.h"
 #include "output/picture_capture.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -26,16 +26,16 @@ PictureFileState Pictures;
 void ResetPictureFiles() { Pictures = PictureFileState{}; }
 
 void InitPictureSaveChoices() {
-  const int16_t mode = frame::Config.GraphicsMode;
+  const int16_t mode = state::Config.GraphicsMode;
   Pictures.SaveWholeArea = 1;
   Pictures.SaveColourMode = mode == 6 || mode == 17 ? 1 : 2;
 }
 
 namespace {
 
-using frame::Config;
-using frame::Run;
 using platform::PlanarImage;
+using state::Config;
+using state::Run;
 
 constexpr size_t kHeaderBytes = 32;
 constexpr int kMostWords = 32;  // of a plane row kept: 512 pixels
@@ -174,7 +174,7 @@ void ShowPrompt(int text, int16_t fromColumn, int16_t cells) {
   toolkit::HidePointer();
   platform::SetColours(Config.MessageColour, Config.BackColour);
   platform::WriteRepeated(1, fromColumn, 32, cells);
-  const std::string& prompt = resources::DialogueText(text);
+  const std::string& prompt = state::DialogueText(text);
   platform::WriteText(1, toolkit::CentredColumn(prompt), prompt);
   platform::SetColours(Config.CurrentColour, Config.BackColour);
 }

@@ -4,12 +4,12 @@
 
 #include "base/basic_numbers.h"
 #include "drivers/device_kinds.h"
-#include "frame/program_state.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/number_fields.h"
 #include "toolkit/pointer.h"
@@ -34,7 +34,7 @@ void InitPrintSettings() {
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr float kCentimetresPerInch = 2.54f;
 constexpr int16_t kBodyClick = 3;
@@ -121,15 +121,14 @@ void DrawDialogue(int16_t right, float width, int16_t& x, int16_t& y) {
   toolkit::OpenWindow(kLeft, kTop, right, kBottom, x, y);
   toolkit::HidePointer();
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  const std::string& title = resources::DialogueText(144);
+  const std::string& title = state::DialogueText(144);
   platform::WriteText(kTop + 1,
                       base::Cint((kLeft + right + 1) / 2.0 - static_cast<double>(title.size()) / 2),
                       title);
-  for (const Text& t : kTexts)
-    platform::WriteText(t.row, t.column, resources::DialogueText(t.number));
+  for (const Text& t : kTexts) platform::WriteText(t.row, t.column, state::DialogueText(t.number));
   if (PagePrinter()) {
     for (const Text& t : kPageTexts) {
-      platform::WriteText(t.row, t.column, resources::DialogueText(t.number));
+      platform::WriteText(t.row, t.column, state::DialogueText(t.number));
     }
   }
   FrameField(kAcrossRow, kDotsColumn, 1);

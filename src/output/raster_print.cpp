@@ -5,7 +5,6 @@
 
 #include "base/basic_numbers.h"
 #include "drivers/driver_files.h"
-#include "frame/program_state.h"
 #include "output/device_output.h"
 #include "output/picture_capture.h"
 #include "output/picture_file.h"
@@ -14,7 +13,8 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
@@ -27,8 +27,8 @@ namespace output {
 
 namespace {
 
-using frame::Config;
 using platform::PlanarImage;
+using state::Config;
 
 constexpr int16_t kOutOfRange = drivers::kDriverValueOutOfRange;
 constexpr int16_t kNotEnoughMemory = 47;
@@ -327,7 +327,7 @@ bool MeasurePicture(Job& job, int16_t& result) {
   const int32_t free = platform::FreeArrayMemory();
   if (needed <= free - kMemoryReserve) return true;
   result = kNotEnoughMemory;
-  toolkit::MessageBox(resources::DialogueText(kBytesFreeText) + base::NumberText(free), result);
+  toolkit::MessageBox(state::DialogueText(kBytesFreeText) + base::NumberText(free), result);
   return false;
 }
 
@@ -336,7 +336,7 @@ void ShowProgressWindow(int16_t& x, int16_t& y) {
   toolkit::OpenWindow(30, 8, 64, 12, x, y);
   toolkit::HidePointer();
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  platform::WriteText(9, 32, resources::DialogueText(kRunningText));
+  platform::WriteText(9, 32, state::DialogueText(kRunningText));
   platform::FlushKeyboard();
 }
 
@@ -418,7 +418,7 @@ void PrintPicture(const std::string& directory, const std::string& name) {
   toolkit::OpenWindow(30, 5, 60, 9, x, y);
   toolkit::HidePointer();
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  const std::string& question = resources::DialogueText(kStartQuestionText);
+  const std::string& question = state::DialogueText(kStartQuestionText);
   platform::WriteText(6, base::Cint(45 - static_cast<double>(question.size()) / 2), question);
   int16_t answer = kAnswerMode;
   toolkit::WaitAnswer(x, y, answer);

@@ -8,16 +8,16 @@
 
 #include "base/basic_numbers.h"
 #include "files/file_checks.h"
-#include "frame/program_state.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
+#include "state/program_state.h"
 #include "toolkit/messages.h"
 
 namespace resources {
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 static_assert(std::numeric_limits<float>::is_iec559, "the record holds IEEE singles");
 
@@ -81,30 +81,30 @@ class RecordReader {
   size_t at_ = 0;
 };
 
-using Field = int16_t frame::Configuration::*;
+using Field = int16_t state::Configuration::*;
 
 // The words from offset 2 to 57, in the order of the record.
 constexpr Field kLeadingWords[] = {
-    &frame::Configuration::SetupChoice,   &frame::Configuration::AdapterKind,
-    &frame::Configuration::TextMode,      &frame::Configuration::GraphicsMode,
-    &frame::Configuration::PlaneCount,    &frame::Configuration::CellWidth,
-    &frame::Configuration::CellHeight,    &frame::Configuration::PanelSlot,
-    &frame::Configuration::TextRows,      &frame::Configuration::AreaLeft,
-    &frame::Configuration::AreaRight,     &frame::Configuration::AreaTop,
-    &frame::Configuration::AreaBottom,    &frame::Configuration::MaxColour,
-    &frame::Configuration::BackColour,    &frame::Configuration::CurrentColour,
-    &frame::Configuration::FrameColour,   &frame::Configuration::AccentColour,
-    &frame::Configuration::MessageColour, &frame::Configuration::ShadeColour1,
-    &frame::Configuration::ShadeColour2,  &frame::Configuration::ShadeColour3,
-    &frame::Configuration::ShadeColour4,  &frame::Configuration::InputDevice,
-    &frame::Configuration::MouseSpeed,    &frame::Configuration::PrinterPort,
-    &frame::Configuration::TabletPort,    &frame::Configuration::TabletResolution,
+    &state::Configuration::SetupChoice,   &state::Configuration::AdapterKind,
+    &state::Configuration::TextMode,      &state::Configuration::GraphicsMode,
+    &state::Configuration::PlaneCount,    &state::Configuration::CellWidth,
+    &state::Configuration::CellHeight,    &state::Configuration::PanelSlot,
+    &state::Configuration::TextRows,      &state::Configuration::AreaLeft,
+    &state::Configuration::AreaRight,     &state::Configuration::AreaTop,
+    &state::Configuration::AreaBottom,    &state::Configuration::MaxColour,
+    &state::Configuration::BackColour,    &state::Configuration::CurrentColour,
+    &state::Configuration::FrameColour,   &state::Configuration::AccentColour,
+    &state::Configuration::MessageColour, &state::Configuration::ShadeColour1,
+    &state::Configuration::ShadeColour2,  &state::Configuration::ShadeColour3,
+    &state::Configuration::ShadeColour4,  &state::Configuration::InputDevice,
+    &state::Configuration::MouseSpeed,    &state::Configuration::PrinterPort,
+    &state::Configuration::TabletPort,    &state::Configuration::TabletResolution,
 };
 
 std::vector<uint8_t> EncodeConfig() {
-  const frame::Configuration& c = Config;
+  const state::Configuration& c = Config;
   RecordWriter record;
-  record.Word(frame::Run.ProgramVersion);
+  record.Word(state::Run.ProgramVersion);
   for (Field field : kLeadingWords) record.Word(c.*field);
   record.Single(c.TabletWidth);
   record.Single(c.TabletHeight);
@@ -120,7 +120,7 @@ std::vector<uint8_t> EncodeConfig() {
 }
 
 void DecodeConfig(const std::vector<uint8_t>& bytes) {
-  frame::Configuration& c = Config;
+  state::Configuration& c = Config;
   RecordReader record(bytes);
   record.Word();  // the version, checked by the caller
   for (Field field : kLeadingWords) c.*field = record.Word();
@@ -151,7 +151,7 @@ void ReadConfig(int16_t& status) {
     return;
   }
   RecordReader version(bytes);
-  if (version.Word() != frame::Run.ProgramVersion) {
+  if (version.Word() != state::Run.ProgramVersion) {
     status = 1;
     return;
   }
@@ -170,7 +170,7 @@ void WriteConfig(int16_t& status) {
 }
 
 void DeriveColours() {
-  frame::Configuration& c = Config;
+  state::Configuration& c = Config;
   if (TwoColourMode()) {
     c.MessageColour = c.ShadeColour1 = c.ShadeColour2 = c.ShadeColour3 = c.ShadeColour4 =
         c.MaxColour;
@@ -203,7 +203,7 @@ bool SetAdapterValues(int16_t choice) {
   }};
   if (choice < 1 || choice > 6) return false;
   const Mode& mode = kModes[static_cast<size_t>(choice - 1)];
-  frame::Configuration& c = Config;
+  state::Configuration& c = Config;
   c.AdapterKind = choice;
   c.GraphicsMode = mode.graphicsMode;
   c.PlaneCount = mode.planes;

@@ -1,5 +1,5 @@
 // The configuration file TRACELIN.CFG: one record of 164 bytes in the current directory, holding
-// the installation values of frame::Config (little-endian 16-bit words, IEEE singles, strings
+// the installation values of state::Config (little-endian 16-bit words, IEEE singles, strings
 // padded with blanks).
 #pragma once
 
@@ -11,8 +11,8 @@ namespace resources {
 constexpr const char* kConfigFileName = "TRACELIN.CFG";
 constexpr size_t kConfigRecordSize = 164;
 
-// status 0: read into frame::Config. 1: there is no configuration to read: the file is missing
-// (no message), holds another version or is shorter than a record; frame::Config is left as it
+// status 0: read into state::Config. 1: there is no configuration to read: the file is missing
+// (no message), holds another version or is shorter than a record; state::Config is left as it
 // was, and the start-up runs the setup dialog, which writes a new file.
 void ReadConfig(int16_t& status);
 

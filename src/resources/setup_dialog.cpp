@@ -1,4 +1,4 @@
-// The setup pages work on frame::Config directly: a page that is left keeps what was entered on
+// The setup pages work on state::Config directly: a page that is left keeps what was entered on
 // it, and only finishing writes the file. Every text comes from the setup texts; the yes and no
 // words of the confirmation fields are dialogue texts.
 #include "resources/setup_dialog.h"
@@ -8,13 +8,13 @@
 #include <string>
 
 #include "base/basic_numbers.h"
-#include "frame/graphics_start.h"
-#include "frame/program_state.h"
 #include "platform/dos/dos_services.h"
 #include "platform/video/video_services.h"
 #include "resources/config_file.h"
 #include "resources/text_files.h"
-#include "resources/text_tables.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
@@ -22,9 +22,13 @@
 
 namespace resources {
 
+using state::DialogueText;
+using state::SetupText;
+using state::Texts;
+
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kAllPages = 127;  // bit p-1 marks page p as done
 constexpr int16_t kLastPage = 7;
@@ -114,7 +118,7 @@ void DrawSetupFrame() {
   toolkit::DrawFrame(8, 3, 71, 23);
   toolkit::DrawRule(8, 5, 71);
   toolkit::DrawRule(8, 6, 71);
-  Write(4, toolkit::CentredColumn(frame::Run.VersionText), frame::Run.VersionText, kValueColour);
+  Write(4, toolkit::CentredColumn(state::Run.VersionText), state::Run.VersionText, kValueColour);
   Write(6, toolkit::CentredColumn(SetupText(1)), SetupText(1), kSubtitleColour);
 }
 
@@ -327,7 +331,7 @@ void RunMenu(int16_t mode) {
       Write(22, 27, SetupText(12), kPromptColour);
       toolkit::SoundError();
     }
-    if (choice == kQuitChoice) frame::EndProgram();
+    if (choice == kQuitChoice) state::EndProgram();
     if (choice == kFinishChoice) return;
     if (RunPage(choice)) donePages = static_cast<int16_t>(donePages | 1 << (choice - 1));
     choice = NextChoice(donePages);
@@ -346,7 +350,7 @@ void SetupDialog(int16_t mode) {
   }
   int16_t status = 0;
   WriteConfig(status);
-  if (status != 0) frame::EndProgram();
+  if (status != 0) state::EndProgram();
   if (mode == 3) ReleaseSetupText();
 }
 

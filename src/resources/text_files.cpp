@@ -4,14 +4,17 @@
 
 #include "base/basic_numbers.h"
 #include "files/file_checks.h"
-#include "frame/graphics_start.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
-#include "resources/text_tables.h"
+#include "state/program_end.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 
 namespace resources {
+
+using state::DialogueText;
+using state::Texts;
 
 const TextFileLayout kDialogueFile{"TRCL_DIA.DIA", 'D', 4, std::string::npos, 52};
 const TextFileLayout kErrorFile{"TRCL_ERR.DIA", 'E', 3, 28, 64};
@@ -71,7 +74,7 @@ std::string EntryText(const std::string& line, const TextFileLayout& layout) {
 void EndUnlessFileExists(const TextFileLayout& layout) {
   int16_t result = 0;
   files::CheckFileExists("", layout.fileName, result);
-  if (result != 0) frame::EndProgram();
+  if (result != 0) state::EndProgram();
 }
 
 // The file's contents, or the end of the program when it cannot be read.
@@ -79,7 +82,7 @@ std::string FileContents(const TextFileLayout& layout) {
   std::string contents;
   if (platform::ReadWholeFile(layout.fileName, contents) != platform::kDosOk) {
     toolkit::MessageBox(layout.fileName, 31);
-    frame::EndProgram();
+    state::EndProgram();
   }
   return contents;
 }
@@ -123,7 +126,7 @@ void ReadDialogueFile() {
   const std::string contents = FileContents(kDialogueFile);
   if (ReadTextEntries(contents, kDialogueFile, Texts.DialogueText) != 0) {
     toolkit::MessageBox("", 52);
-    frame::EndProgram();
+    state::EndProgram();
   }
 }
 
@@ -132,7 +135,7 @@ void ReadErrorFile() {
   const std::string contents = FileContents(kErrorFile);
   if (ReadTextEntries(contents, kErrorFile, Texts.ErrorText) != 0) {
     toolkit::MessageBox("Error message file corrupted", 64);
-    frame::EndProgram();
+    state::EndProgram();
   }
 }
 
@@ -147,7 +150,7 @@ void ReadSetupFile() {
   const std::string contents = FileContents(kSetupFile);
   if (ReadTextEntries(contents, kSetupFile, Texts.SetupText) != 0) {
     toolkit::MessageBox("", 53);
-    frame::EndProgram();
+    state::EndProgram();
   }
   Texts.SetupTextLoaded = 1;
 }

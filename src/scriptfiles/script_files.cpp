@@ -5,11 +5,11 @@
 #include "base/basic_numbers.h"
 #include "engine/engine_state.h"
 #include "files/file_checks.h"
-#include "frame/program_state.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 
@@ -80,7 +80,7 @@ void LoadScript(const std::string& directory, const std::string& name, int16_t& 
   const int32_t freeBytes = platform::FreeStringSpace() - kStringReserve;
   if (kLoadBytesPerSlot * Engine.ScriptCapacity > freeBytes) {
     result = 47;
-    toolkit::MessageBox(resources::DialogueText(190) + base::NumberText(freeBytes), result);
+    toolkit::MessageBox(state::DialogueText(190) + base::NumberText(freeBytes), result);
     return;
   }
 
@@ -118,10 +118,10 @@ void WriteScript(const std::string& directory, const std::string& name, int16_t&
 }
 
 void SaveScript(std::string& name, int16_t& result) {
-  files::PrepareSave(frame::Config.UserDirectory, name, kScriptExtension, ScriptFileEstimate(),
+  files::PrepareSave(state::Config.UserDirectory, name, kScriptExtension, ScriptFileEstimate(),
                      result);
   if (result != 0) return;
-  WriteScript(frame::Config.UserDirectory, name, result);
+  WriteScript(state::Config.UserDirectory, name, result);
 }
 
 }  // namespace scriptfiles

@@ -6,7 +6,6 @@
 
 #include "base/basic_numbers.h"
 #include "files/file_checks.h"
-#include "frame/program_state.h"
 #include "output/picture_capture.h"
 #include "output/picture_file.h"
 #include "platform/devices/keyboard.h"
@@ -14,8 +13,9 @@
 #include "platform/dos/dos_files.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
 #include "scriptfiles/script_files.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/list_editor.h"
@@ -33,8 +33,8 @@ void ResetViewLists() { Views = ViewListState{}; }
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 constexpr int16_t kViewItem = 16;
 constexpr int kListTitle = 100;
@@ -99,10 +99,10 @@ void ShowChoice(int16_t pause) {
 void DrawTimingDialog(int16_t& x, int16_t& y) {
   toolkit::OpenWindow(13, 5, 66, 21, x, y);
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  const std::string& title = resources::DialogueText(kTimingTitle);
+  const std::string& title = state::DialogueText(kTimingTitle);
   platform::WriteText(6, toolkit::CentredColumn(title), title);
   for (const TimingText& t : kTimingTexts) {
-    platform::WriteText(t.row, t.column, resources::DialogueText(t.number));
+    platform::WriteText(t.row, t.column, state::DialogueText(t.number));
   }
   for (const int16_t top : {kKeyButtonRow, kRunOnButtonRow, kSecondsButtonRow}) {
     toolkit::DrawFrame(kButtonLeft, top, kButtonRight, static_cast<int16_t>(top + 2));
@@ -168,7 +168,7 @@ void ShowLoadedPicture(int16_t& previousX, int16_t& previousY) {
 
 void EditViewList() {
   int16_t count = ViewCapacity;
-  toolkit::ListEditor(resources::DialogueText(kListTitle), Views.ViewList, count,
+  toolkit::ListEditor(state::DialogueText(kListTitle), Views.ViewList, count,
                       static_cast<int16_t>(kViewNameLength), 22, 5, 57, 20);
 }
 
@@ -249,7 +249,7 @@ void ShowViews(int16_t pause, int16_t& result) {
     toolkit::HidePointer();
     platform::SetColours(Config.MessageColour, Config.BackColour);
     platform::WriteRepeated(1, 1, 32, 78);
-    const std::string& prompt = resources::DialogueText(kRunningPrompt);
+    const std::string& prompt = state::DialogueText(kRunningPrompt);
     platform::WriteText(1, toolkit::CentredColumn(prompt), prompt);
     platform::SetColours(Config.CurrentColour, Config.BackColour);
   } else if (Run.MenuItem == kViewItem) {

@@ -8,11 +8,6 @@
 #include <utility>
 
 #include "base/basic_numbers.h"
-#include "engine/coordinate_mapping.h"
-#include "engine/cursor_coordinates.h"
-#include "engine/drawing_tables.h"
-#include "frame/graphics_start.h"
-#include "frame/program_state.h"
 #include "platform/devices/io_ports.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
@@ -20,6 +15,8 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
 #include "toolkit/pointer.h"
@@ -27,13 +24,15 @@
 namespace toolkit {
 
 EventServiceState Events;
+void (*ShowCoordinatesHook)(int16_t, int16_t, int16_t) = nullptr;
+void (*SetReferenceHook)(int16_t, int16_t) = nullptr;
 
 void ResetEventService() { Events = EventServiceState{}; }
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 constexpr uint8_t kModifierFlags =
     platform::kRightShiftFlag | platform::kLeftShiftFlag | platform::kCtrlFlag | platform::kAltFlag;
@@ -49,7 +48,7 @@ int16_t Narrow(int32_t value) {
 // The step unit of the keypad and the rubber band: 2 to the power SnapLevel.
 int16_t GridUnit() {
   const int level = std::clamp<int>(Run.SnapLevel, 0, 15);
-  return static_cast<int16_t>(engine::Tables.PowersOfTwo[static_cast<size_t>(level + 1)]);
+  return static_cast<int16_t>(int32_t{1} << level);
 }
 
 int16_t ScreenRight() { return static_cast<int16_t>(80 * Config.CellWidth - 1); }
@@ -68,7 +67,7 @@ void ClampIntoArea(int32_t& x, int32_t& y) {
 void RedrawPointer(int16_t x, int16_t y, int16_t mode) {
   HidePointer();
   ShowPointer(x, y);
-  engine::ShowCursorCoordinates(x, y, mode);
+  if (ShowCoordinatesHook != nullptr) ShowCoordinatesHook(x, y, mode);
 }
 
 // A command key waiting ends the wait of the mouse and the tablet.
@@ -87,7 +86,7 @@ void WaitKeypad(int16_t& x, int16_t& y, int16_t mode, int16_t& code) {
     int16_t ascii = 0;
     ReadKey(ascii, code);
     if (code >= kEnterCode && code != kNoKey) {
-      engine::SetTransform(x, y);
+      if (SetReferenceHook != nullptr) SetReferenceHook(x, y);
       return;
     }
     if (ascii == '5') {
@@ -131,7 +130,7 @@ bool FollowAndReport(int32_t nx, int32_t ny, int16_t& x, int16_t& y, int16_t mod
     RedrawPointer(x, y, mode);
   }
   const bool press = code > 0 && Events.LastButtons == 0;
-  if (press) engine::SetTransform(x, y);
+  if (press && SetReferenceHook != nullptr) SetReferenceHook(x, y);
   Events.LastButtons = code;
   return press;
 }
@@ -392,7 +391,7 @@ void InitPointer(int16_t device, int16_t& mode) {
     platform::MouseCall(ax, bx, cx, dx);
     if (ax != -1) {
       MessageBox("", kMessageNoMouse);
-      frame::EndProgram();
+      state::EndProgram();
     }
     ax = 7, cx = 0, dx = Config.AreaRight;
     platform::MouseCall(ax, bx, cx, dx);

@@ -22,6 +22,11 @@ constexpr int16_t kDelCode = 120;
 constexpr int16_t kLeftCode = 122;
 constexpr int16_t kRightCode = 123;
 
+// The coordinate read-out on row 1 belongs to the engine: it follows the pointer as it moves and
+// takes a pressed point as its reference. The program's start-up sets both.
+extern void (*ShowCoordinatesHook)(int16_t x, int16_t y, int16_t mode);
+extern void (*SetReferenceHook)(int16_t x, int16_t y);
+
 struct EventServiceState {
   std::array<int16_t, 133> KeyMap{};  // command code by scan code 1..132, 0 for none
   int16_t LastButtons = 0;            // button code of the previous report

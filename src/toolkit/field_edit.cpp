@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "base/basic_numbers.h"
-#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/program_state.h"
 #include "toolkit/event_service.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
@@ -48,7 +48,7 @@ void EditField(int16_t row, int16_t column, int16_t width, int16_t characterClas
                std::string& text, int16_t& exitCode, bool proposal) {
   const bool fixed = width < 0;
   const int16_t cells = static_cast<int16_t>(fixed ? -width : width);
-  const bool textScreen = platform::IsTextMode(frame::Run.CurrentMode);
+  const bool textScreen = platform::IsTextMode(state::Run.CurrentMode);
   bool insert = !fixed;
 
   // The cursor never leaves the field's cells, not even behind a full text.
@@ -64,12 +64,12 @@ void EditField(int16_t row, int16_t column, int16_t width, int16_t characterClas
 
   platform::WriteRepeated(row, column, ' ', cells);
   platform::WriteText(row, column, text);
-  const int16_t keptShape = frame::Run.AreaCursorShape;
+  const int16_t keptShape = state::Run.AreaCursorShape;
   if (!textScreen) {
     HidePointer();
-    frame::Run.AreaCursorShape = kTextCursorShape;
+    state::Run.AreaCursorShape = kTextCursorShape;
   }
-  if (frame::Run.DebugFlag != 0) ShowMemoryFigures();
+  if (state::Run.DebugFlag != 0) ShowMemoryFigures();
   platform::FlushKeyboard();
 
   // Writes the text from the cursor on, with a blank behind it for a character taken away.
@@ -89,8 +89,8 @@ void EditField(int16_t row, int16_t column, int16_t width, int16_t characterClas
       platform::SetCursor(row, cursorColumn);
       platform::RestoreCursorShape();
     } else {
-      ShowTextCursor(static_cast<int16_t>(cursorColumn * frame::Config.CellWidth),
-                     static_cast<int16_t>(row * frame::Config.CellHeight));
+      ShowTextCursor(static_cast<int16_t>(cursorColumn * state::Config.CellWidth),
+                     static_cast<int16_t>(row * state::Config.CellHeight));
     }
     int16_t ascii = 0, code = kNoKey;
     do {
@@ -181,7 +181,7 @@ void EditField(int16_t row, int16_t column, int16_t width, int16_t characterClas
     }
   }
 
-  if (!textScreen) frame::Run.AreaCursorShape = keptShape;
+  if (!textScreen) state::Run.AreaCursorShape = keptShape;
   Fields.Column = column;
   Fields.Width = width;
   Fields.Position = exitCode == kEnterCode ? 0 : position;

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/command_parser.h"
-#include "frame/program_state.h"
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -17,9 +16,11 @@
 
 namespace toolkit {
 
+void (*LineCheckHook)(const std::string&, int16_t, int16_t&) = nullptr;
+
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kPgUpCode = 115;
 constexpr int16_t kPgDnCode = 116;
@@ -123,7 +124,7 @@ void OpenArea(Editor& e, const std::string& title) {
   DrawRule(e.left, static_cast<int16_t>(e.top + 2), e.right);
 
   const int inner = e.right - e.left - 1;
-  std::string heading = title + " " + resources::DialogueText(kHintText);
+  std::string heading = title + " " + state::DialogueText(kHintText);
   if (static_cast<int>(heading.size()) > inner) heading.resize(static_cast<size_t>(inner));
   const int column = e.left + 1 + (inner - static_cast<int>(heading.size())) / 2;
   platform::SetColours(Config.MessageColour, Config.BackColour);
@@ -148,9 +149,9 @@ void CloseArea(const Editor& e) {
 // what is wrong with it).
 bool LineAccepted(Editor& e) {
   const std::string& text = Line(e, e.line);
-  if (frame::Run.MenuItem != kScriptMenuItem || text.empty() || text[0] == '*') return true;
+  if (state::Run.MenuItem != kScriptMenuItem || text.empty() || text[0] == '*') return true;
   int16_t error = 0;
-  engine::ParseCommand(text, e.line, error);
+  if (LineCheckHook != nullptr) LineCheckHook(text, e.line, error);
   return error == 0;
 }
 

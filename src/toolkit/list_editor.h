@@ -18,6 +18,11 @@ namespace toolkit {
 // Esc asks whether to keep the changes; the negative answer puts the lines back as they were,
 // unless the free string space was too short for a copy. With less than 5000 bytes of string
 // space count is cut to the last line in use.
+// Checks a script line before the editor lets it go while the script item edits lines: the
+// parser belongs to the engine, which sets this at start-up. It shows what is wrong and gives a
+// non-zero error.
+extern void (*LineCheckHook)(const std::string& line, int16_t lineNumber, int16_t& error);
+
 void ListEditor(const std::string& title, std::span<std::string> lines, int16_t& count,
                 int16_t width, int16_t left, int16_t top, int16_t right, int16_t bottom);
 

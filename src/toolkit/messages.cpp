@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "base/basic_numbers.h"
-#include "frame/program_state.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/tunes.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -16,7 +16,7 @@ namespace toolkit {
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kEscapeScan = 1;
 
@@ -43,12 +43,12 @@ void MessageBox(const std::string& extra, int16_t n) {
   }
   if (Messages.ToStandardError) {
     const std::string& text =
-        resources::ErrorText(n).empty() ? resources::ErrorText(64) : resources::ErrorText(n);
+        state::ErrorText(n).empty() ? state::ErrorText(64) : state::ErrorText(n);
     std::fprintf(stderr, "message %d: %s%s\n", n, text.c_str(),
                  extra.empty() ? "" : (" (" + extra + ")").c_str());
     return;
   }
-  const bool graphics = frame::Run.CurrentMode != Config.TextMode;
+  const bool graphics = state::Run.CurrentMode != Config.TextMode;
   if (graphics) {
     int16_t answerX = kAnswerOnly;
     int16_t answerY = 0;
@@ -58,19 +58,19 @@ void MessageBox(const std::string& extra, int16_t n) {
   ClearCells(13, 11, 43, 14);
   DrawFrame(13, 11, 43, 14);
   SoundError();
-  if (resources::ErrorText(n).empty()) n = 64;
+  if (state::ErrorText(n).empty()) n = 64;
   platform::SetColours(Config.MaxColour, Config.BackColour);
-  const std::string& text = resources::ErrorText(n);
+  const std::string& text = state::ErrorText(n);
   platform::WriteText(12, MessageBoxColumn(text), text);
   if (!extra.empty()) platform::WriteText(13, MessageBoxColumn(extra), extra);
   platform::SetColours(Config.CurrentColour, Config.BackColour);
-  frame::Run.AreaCursorShape = 8;
-  frame::Run.PointerX = static_cast<int16_t>(58 * Config.CellWidth);
-  frame::Run.PointerY = static_cast<int16_t>(14 * Config.CellHeight);
+  state::Run.AreaCursorShape = 8;
+  state::Run.PointerX = static_cast<int16_t>(58 * Config.CellWidth);
+  state::Run.PointerY = static_cast<int16_t>(14 * Config.CellHeight);
   platform::FlushKeyboard();
   if (graphics) {
     int16_t answer = 0;
-    WaitAnswer(frame::Run.PointerX, frame::Run.PointerY, answer);
+    WaitAnswer(state::Run.PointerX, state::Run.PointerY, answer);
     return;
   }
   for (;;) {

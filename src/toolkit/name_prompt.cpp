@@ -1,9 +1,9 @@
 #include "toolkit/name_prompt.h"
 
-#include "frame/program_state.h"
 #include "platform/dos/dos_names.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/windows.h"
 
@@ -21,14 +21,14 @@ constexpr int16_t kPromptColumn = 33;
 void AskName(std::string& name, int16_t& answer) {
   int16_t x = 0, y = 0;
   OpenWindow(31, 4, 70, 8, x, y);
-  const std::string& prompt = resources::DialogueText(kPromptText);
+  const std::string& prompt = state::DialogueText(kPromptText);
   platform::WriteText(kPromptRow, kPromptColumn, prompt);
   std::string field = name;
   int16_t exitCode = 0;
   ProposalEdit(kPromptRow, static_cast<int16_t>(kPromptColumn + prompt.size() + 1), kNameWidth, 1,
             field, exitCode);
-  x = static_cast<int16_t>(65 * frame::Config.CellWidth);
-  y = static_cast<int16_t>(7 * frame::Config.CellHeight);
+  x = static_cast<int16_t>(65 * state::Config.CellWidth);
+  y = static_cast<int16_t>(7 * state::Config.CellHeight);
   answer = 0;
   WaitAnswer(x, y, answer);
   if (answer == 1 && field.empty()) answer = 2;

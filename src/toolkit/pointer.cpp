@@ -1,18 +1,17 @@
 #include "toolkit/pointer.h"
 
-#include "fonts/font_files.h"
-#include "fonts/font_format.h"
-#include "frame/program_state.h"
+#include "state/program_state.h"
 
 namespace toolkit {
 
 PointerState Pointer;
+bool (*DefaultGlyphPixelHook)(int, int, int) = nullptr;
 
 void ResetPointer() { Pointer = PointerState{}; }
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // The glyph of each shape 1..8 and the offset of its image from the pointer.
 struct ShapeEntry {
@@ -34,9 +33,10 @@ void BuildPointerImages() {
     const int rows = glyph == 6 ? Config.CellHeight : glyph == 7 ? 12 : 16;
     platform::PlanarImage image = platform::PlanarImage::Blank(16, rows, planes);
     for (int row = 0; row < rows && row < 16; ++row) {
-      const uint16_t mask = fonts::Fonts.DefaultGlyphs[static_cast<size_t>(16 * glyph + row)];
       for (int column = 0; column < 16; ++column) {
-        if (fonts::GlyphPixel(mask, column)) image.SetPixelColour(column, row, all);
+        if (DefaultGlyphPixelHook != nullptr && DefaultGlyphPixelHook(glyph, row, column)) {
+          image.SetPixelColour(column, row, all);
+        }
       }
     }
     Pointer.Images[static_cast<size_t>(glyph)] = image;
@@ -57,7 +57,7 @@ void ShowPointer(int16_t x, int16_t y) {
   int16_t shape = 0;
   if (Config.AreaLeft <= x && x <= Config.AreaRight && Config.AreaTop <= y &&
       y < Config.AreaBottom - 15) {
-    shape = frame::Run.AreaCursorShape;
+    shape = state::Run.AreaCursorShape;
   } else {
     shape = y > Config.AreaBottom - 16 ? 3 : 1;
     if (x > Config.AreaRight) ++shape;
@@ -78,11 +78,11 @@ void HidePointer() {
 }
 
 void ShowBusyPointer() {
-  if (frame::Run.CurrentMode == Config.TextMode) return;  // no pointer on the text screen
-  const int16_t kept = frame::Run.AreaCursorShape;
-  frame::Run.AreaCursorShape = 7;
+  if (state::Run.CurrentMode == Config.TextMode) return;  // no pointer on the text screen
+  const int16_t kept = state::Run.AreaCursorShape;
+  state::Run.AreaCursorShape = 7;
   ShowPointer(static_cast<int16_t>(40 * Config.CellWidth), static_cast<int16_t>(13 * Config.CellHeight));
-  frame::Run.AreaCursorShape = kept;
+  state::Run.AreaCursorShape = kept;
 }
 
 }  // namespace toolkit

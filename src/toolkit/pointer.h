@@ -28,6 +28,10 @@ extern PointerState Pointer;
 void ResetPointer();
 
 // Builds the nine images from the default font for the screen's PlaneCount and CellHeight.
+// Whether a pixel of a glyph of the default font is set: the pointer shapes are glyphs 1 to 9
+// of it. The fonts sit above and set this at start-up.
+extern bool (*DefaultGlyphPixelHook)(int glyph, int row, int column);
+
 void BuildPointerImages();
 
 // The image of a shape (1..8), and where it goes for a pointer at (x, y).

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "base/basic_numbers.h"
-#include "frame/graphics_start.h"
-#include "frame/program_state.h"
 #include "platform/machine.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 
@@ -19,13 +19,13 @@ void ResetScreen() { Screen = ScreenState{}; }
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // Code page 437 box-drawing characters.
 constexpr char kHorizontal = static_cast<char>(196);
 constexpr char kVertical = static_cast<char>(179);
 
-bool PixelFrames() { return frame::Run.CurrentMode == 6; }
+bool PixelFrames() { return state::Run.CurrentMode == 6; }
 
 // The centre of a cell edge coordinate, as the pixel frames of the 640 x 200 screen use it.
 int CellCentre(int16_t cell, int16_t size) { return base::Cint((cell + 0.5) * size); }
@@ -47,7 +47,7 @@ void LoadPalette() {
 }
 
 void SetTextScreen() {
-  frame::Run.CurrentMode = Config.TextMode;
+  state::Run.CurrentMode = Config.TextMode;
   int16_t failed = 0;
   platform::SetVideoMode(Config.TextMode, failed);
   platform::SetColours(15, 0);
@@ -186,8 +186,8 @@ int32_t RequiredMemory(bool withSnapshot) {
 void CheckMemory(bool withSnapshot) {
   const int32_t free = platform::FreeArrayMemory();
   if (free >= RequiredMemory(withSnapshot)) return;
-  MessageBox(resources::DialogueText(191) + base::NumberText(free), 47);
-  frame::EndProgram();
+  MessageBox(state::DialogueText(191) + base::NumberText(free), 47);
+  state::EndProgram();
 }
 
 }  // namespace toolkit

@@ -3,23 +3,22 @@
 #include <string>
 
 #include "base/basic_numbers.h"
-#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
-#include "tools/side_panels.h"
 
 namespace toolkit {
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 constexpr int kNegativeText = 175;
 constexpr int kAffirmativeText = 176;
@@ -65,6 +64,7 @@ void CloseWindow() {
 }  // namespace
 
 WindowState Windows;
+void (*PanelClickHook)(int16_t, int16_t) = nullptr;
 
 void ResetWindows() { Windows = WindowState{}; }
 
@@ -117,9 +117,9 @@ void OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_
   platform::SetColours(Config.MessageColour, Config.BackColour);
   const auto answerRow = static_cast<int16_t>(bottom - 1);
   if (answerX != kAnswerOnly) {
-    WriteField(answerRow, centre - width / 4, resources::DialogueText(kNegativeText));
+    WriteField(answerRow, centre - width / 4, state::DialogueText(kNegativeText));
   }
-  WriteField(answerRow, centre + width / 4, resources::DialogueText(kAffirmativeText));
+  WriteField(answerRow, centre + width / 4, state::DialogueText(kAffirmativeText));
   answerX = static_cast<int16_t>((right - 3) * cw);
 }
 
@@ -163,7 +163,7 @@ void WaitAnswer(int16_t& x, int16_t& y, int16_t& answer) {
     }
     // The colour slots of the left panel stay usable while a window waits.
     if (x < Config.AreaLeft && 16 * Config.PanelSlot < y && y < 24 * Config.PanelSlot) {
-      tools::LeftPanelClick(x, y);
+      if (PanelClickHook != nullptr) PanelClickHook(x, y);
       continue;
     }
     if ((w.left + 0.5) * cw <= x && x <= (w.right + 0.5) * cw && y0 <= y &&
@@ -192,7 +192,7 @@ void ConfirmQuestion(int16_t& answer) {
   int16_t x = 0;
   int16_t y = 0;
   OpenWindow(25, 10, 50, 14, x, y);
-  const std::string& question = resources::DialogueText(kQuestionText);
+  const std::string& question = state::DialogueText(kQuestionText);
   platform::WriteText(11, base::Cint((75 - static_cast<double>(question.size())) / 2), question);
   WaitAnswer(x, y, answer);
 }

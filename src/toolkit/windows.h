@@ -25,6 +25,10 @@ struct WindowState {
 };
 
 extern WindowState Windows;
+// A click on the colour slots of the left panel while a window waits; the panels belong to the
+// tools, which set this at start-up.
+extern void (*PanelClickHook)(int16_t x, int16_t y);
+
 void ResetWindows();
 
 // Draws a window over the cells (left, top) .. (right, bottom). answerX on input is kAnswerOnly

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "base/basic_numbers.h"
-#include "frame/program_state.h"
 #include "output/picture_capture.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
@@ -21,8 +21,8 @@ namespace tools {
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 constexpr int16_t kCopyField = 1;
 constexpr int16_t kMoveField = 2;
@@ -221,7 +221,7 @@ void MagnifierEditor(int16_t& x, int16_t& y) {
 
   int16_t answerX = 0, answerY = 0;
   toolkit::OpenWindow(22, 4, 57, 21, answerX, answerY);
-  const std::string& title = resources::DialogueText(kMagnifierTitle);
+  const std::string& title = state::DialogueText(kMagnifierTitle);
   platform::WriteText(5, toolkit::CentredColumn(title), title);
   const Grid grid = MagnifierGrid();
   DrawGrid(grid, block);

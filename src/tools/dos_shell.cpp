@@ -2,22 +2,23 @@
 
 #include <cstdint>
 
-#include "frame/graphics_start.h"
-#include "frame/main_screen.h"
-#include "frame/program_state.h"
 #include "platform/command_interpreter.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 
 namespace tools {
 
+void (*StartGraphicsHook)() = nullptr;
+void (*DrawMainScreenHook)(int16_t) = nullptr;
+
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kSnapshotSlot = 2;
 constexpr int kShellLine = 35;
@@ -27,7 +28,7 @@ constexpr int kShellLine = 35;
 void RebuildSecondPage() {
   platform::SelectPage(1);
   platform::SelectGraphicsPages(1, 0);
-  frame::DrawMainScreen(1);
+  if (DrawMainScreenHook != nullptr) DrawMainScreenHook(1);
   platform::SelectGraphicsPages(0, 0);
   platform::SelectPage(0);
   toolkit::LoadPalette();
@@ -45,7 +46,7 @@ void LeaveGraphicsScreen() {
 }
 
 void RunShellSession() {
-  platform::WriteText(0, 0, resources::DialogueText(kShellLine));
+  platform::WriteText(0, 0, state::DialogueText(kShellLine));
   platform::SetCursor(1, 0);
   // An interpreter that cannot be started leaves nothing to wait for: the program comes back.
   int16_t status = 0;
@@ -54,9 +55,9 @@ void RunShellSession() {
 }
 
 void ReturnToGraphicsScreen() {
-  frame::StartGraphics();
+  if (StartGraphicsHook != nullptr) StartGraphicsHook();
   if (Config.AdapterKind == 4) RebuildSecondPage();
-  frame::DrawMainScreen(0);
+  if (DrawMainScreenHook != nullptr) DrawMainScreenHook(0);
   toolkit::RestoreArea(kSnapshotSlot);
 }
 

@@ -14,6 +14,11 @@ constexpr int16_t kNoShellMessage = 58;
 // start, message 58 on the graphics screen instead, and nothing else happens.
 void DosShell();
 
+// The graphics start and the main screen belong to the frame above; the program's start-up sets
+// these.
+extern void (*StartGraphicsHook)();
+extern void (*DrawMainScreenHook)(int16_t page);
+
 // Whether the shell can run; shows message 58 when it cannot.
 bool CheckShellAvailable();
 

@@ -9,8 +9,8 @@
 
 #include "base/basic_numbers.h"
 #include "engine/screen_drawing.h"
-#include "frame/program_state.h"
 #include "platform/video/graphics.h"
+#include "state/program_state.h"
 #include "toolkit/event_service.h"
 #include "toolkit/pointer.h"
 #include "tools/side_panels.h"
@@ -19,7 +19,7 @@ namespace tools {
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kReleased = 0;
 constexpr int16_t kEraserItemLabel = 5;  // the eraser's own item of the menu bar

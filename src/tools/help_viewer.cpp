@@ -9,14 +9,14 @@
 
 #include "base/basic_numbers.h"
 #include "files/file_checks.h"
-#include "frame/graphics_start.h"
-#include "frame/program_state.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
@@ -31,8 +31,8 @@ void ResetHelp() { Help = HelpState{}; }
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 constexpr int kTopLineText = 10;
 constexpr int kBottomLineText = 11;
@@ -147,8 +147,8 @@ void DrawHelpWindow() {
   platform::SetColours(Config.MessageColour, Config.BackColour);
   platform::WriteText(4, 70, std::string(1, '\x18'));
   platform::WriteText(22, 70, std::string(1, '\x19'));
-  WriteCentred(3, resources::DialogueText(kTopLineText));
-  WriteCentred(23, resources::DialogueText(kBottomLineText));
+  WriteCentred(3, state::DialogueText(kTopLineText));
+  WriteCentred(23, state::DialogueText(kBottomLineText));
   platform::SetColours(Config.MaxColour, Config.BackColour);
 }
 
@@ -292,12 +292,12 @@ void BuildHelpIndex() {
   Help.HelpIndex[0] = 1;
   int16_t result = 0;
   files::CheckFileExists("", kHelpFileName, result);
-  if (result != 0) frame::EndProgram();
+  if (result != 0) state::EndProgram();
   std::string contents;
   const int16_t status = platform::ReadWholeFile(kHelpFileName, contents);
   if (status != platform::kDosOk) {
     toolkit::MessageBox(kHelpFileName, files::DiskFailureMessage(status));
-    frame::EndProgram();
+    state::EndProgram();
   }
   int16_t current = 0;
   bool wrong = false;
@@ -316,14 +316,14 @@ void BuildHelpIndex() {
   });
   if (wrong) {
     toolkit::MessageBox("", kMalformedHelpMessage);
-    frame::EndProgram();
+    state::EndProgram();
   }
 }
 
 void HelpViewer(int16_t& topic) {
   const int32_t available = platform::FreeStringSpace() - kStringReserve;
   if (available < kViewerStringSpace) {
-    toolkit::MessageBox(resources::DialogueText(kBytesFreeText) + base::NumberText(available),
+    toolkit::MessageBox(state::DialogueText(kBytesFreeText) + base::NumberText(available),
                         kMemoryMessage);
     return;
   }

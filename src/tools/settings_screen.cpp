@@ -9,13 +9,13 @@
 #include "engine/command_recorder.h"
 #include "engine/engine_state.h"
 #include "files/file_checks.h"
-#include "frame/program_state.h"
 #include "platform/devices/mouse.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
 #include "resources/config_file.h"
 #include "resources/setup_dialog.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
@@ -33,8 +33,8 @@ void ResetSettings() { Settings = SettingsState{}; }
 
 namespace {
 
-using frame::Config;
-using frame::Run;
+using state::Config;
+using state::Run;
 
 constexpr int kTitleText = 14;
 constexpr int kColourText = 32;
@@ -132,12 +132,12 @@ bool DeviceRowAllowed(int row) {
 
 void DrawSettingsWindow() {
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  WriteCentred(5, 40, resources::DialogueText(kTitleText));
+  WriteCentred(5, 40, state::DialogueText(kTitleText));
   for (const TextPlace& t : kTexts) {
-    platform::WriteText(t.row, t.column, resources::DialogueText(t.text));
+    platform::WriteText(t.row, t.column, state::DialogueText(t.text));
   }
   const std::string paletteLabel =
-      resources::DialogueText(kColourText) + " " + resources::DialogueText(kPaletteText);
+      state::DialogueText(kColourText) + " " + state::DialogueText(kPaletteText);
   WriteCentred(kPaletteRow, 44, paletteLabel);
   for (const OptionGroup& g :
        {kBoxFillGroup, kDeviceGroup, kGridGroup, kFillModeGroup, kRequestGroup}) {
@@ -290,10 +290,9 @@ void PaletteEditor() {
     platform::WriteText(row, 42, toolkit::FormatInt(Config.Palette[static_cast<size_t>(i)], 6));
   }
   platform::SetColours(Config.MessageColour, Config.BackColour);
-  WriteCentred(3, 35,
-               resources::DialogueText(kColourText) + " " + resources::DialogueText(kPaletteText));
-  platform::WriteText(5, 22, resources::DialogueText(kColourText));
-  platform::WriteText(5, 40, resources::DialogueText(kPaletteText));
+  WriteCentred(3, 35, state::DialogueText(kColourText) + " " + state::DialogueText(kPaletteText));
+  platform::WriteText(5, 22, state::DialogueText(kColourText));
+  platform::WriteText(5, 40, state::DialogueText(kPaletteText));
 
   for (;;) {
     int16_t answer = toolkit::kBodyMode;

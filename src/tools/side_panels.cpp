@@ -8,10 +8,9 @@
 #include "engine/command_recorder.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
-#include "frame/option_rows.h"
-#include "frame/program_state.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/program_state.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
 #include "tools/drawing_tools.h"
@@ -19,12 +18,13 @@
 namespace tools {
 
 PanelChoices Choices;
+bool (*IsDrawingItemHook)(int16_t) = nullptr;
 
 void ResetChoices() { Choices = PanelChoices{}; }
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr size_t kMarkerImage = 7;  // the pointer image built from glyph 7
 constexpr int16_t kSnapshotSlot = 2;
@@ -86,7 +86,9 @@ void InvertDrawingArea() {
                        platform::PutAction::Complement);
   }
   // Only a drawing item's undo brings the old picture back; elsewhere the buffers are not needed.
-  if (!frame::IsDrawingItem(frame::Run.MenuItem)) toolkit::ReleaseArea(kSnapshotSlot);
+  if (IsDrawingItemHook == nullptr || !IsDrawingItemHook(state::Run.MenuItem)) {
+    toolkit::ReleaseArea(kSnapshotSlot);
+  }
 }
 
 void ChooseColour(int16_t x, int16_t y) {

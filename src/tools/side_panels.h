@@ -22,6 +22,10 @@ struct PanelChoices {
 };
 
 extern PanelChoices Choices;
+
+// Whether a main-menu item draws; the menu belongs to the frame above, which sets this at
+// start-up.
+extern bool (*IsDrawingItemHook)(int16_t item);
 void ResetChoices();
 
 // A click in the left panel (x < AreaLeft). A colour chosen is also recorded.

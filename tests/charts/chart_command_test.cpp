@@ -32,13 +32,13 @@ class ChartCommandTest : public engine_test::EngineFixture {
     engine::ResetPlayer();
     ResetChartTable();
     files::ResetFileChecks();
-    for (int k = 0; k < 8; ++k) resources::Texts.DialogueText[235 + k] = kTypes[k];
-    resources::Texts.DialogueText[91] = "In line";
+    for (int k = 0; k < 8; ++k) state::Texts.DialogueText[235 + k] = kTypes[k];
+    state::Texts.DialogueText[91] = "In line";
     drive_ = testing_support::FreshTestDirectory("chart-command");
     platform::Config.drives[2].hostDirectory = drive_.string();
     platform::ResetDrives();
-    frame::Config.UserDirectory = "C:";
-    frame::Config.CurrentColour = 1;
+    state::Config.UserDirectory = "C:";
+    state::Config.CurrentColour = 1;
     ASSERT_EQ(platform::WriteWholeFile("C:\\SALES.CHT", "1 2\r\n3 4\r\n"), 0);
   }
   void TearDown() override {

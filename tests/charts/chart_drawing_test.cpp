@@ -20,7 +20,7 @@
 namespace charts {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // The 640 x 480 screen (drawing area 48..583 x 32..477, row unit 19 pixels). On it a chart of
 // the whole area has its plot at 128..544 x 129..399 (416 x 270 pixels). Outlines are drawn in

@@ -14,7 +14,7 @@
 namespace charts {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // Keys joined into an event script, one per line.
 std::string Keys(const std::vector<std::string>& keys) {
@@ -191,7 +191,7 @@ TEST_F(ChartEditorTest, TheEndQuestionKeepsOrDiscardsTheEdits) {
     FillPattern();
     const std::vector<uint8_t> before = Page();
     EditChartTable();
-    EXPECT_EQ(frame::Run.CurrentMode, 18) << c.answer;
+    EXPECT_EQ(state::Run.CurrentMode, 18) << c.answer;
     EXPECT_EQ(platform::GetPixel(Config.AreaLeft + 7, Config.AreaTop + 3),
               before[static_cast<size_t>((Config.AreaTop + 3) * 640 + Config.AreaLeft + 7)])
         << "the drawing area is put back";

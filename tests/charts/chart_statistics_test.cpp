@@ -13,7 +13,7 @@
 namespace charts {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 class ChartStatisticsTest : public tools_test::ToolsFixture {
  protected:

@@ -30,18 +30,18 @@ class ChartTableTest : public testing_support::ProgramFixture {
     Start(mode, events);
     engine::BuildDrawingTables();
     toolkit::BuildPointerImages();
-    resources::Texts.DialogueText[174] = "Discard current work?";
-    resources::Texts.DialogueText[175] = "Cancel";
-    resources::Texts.DialogueText[176] = "OK";
-    resources::Texts.DialogueText[177] = "File name:";
-    resources::Texts.DialogueText[190] = "Bytes free:";
-    for (int n = 1; n <= 64; ++n) resources::Texts.ErrorText[n] = "MESSAGE " + std::to_string(n);
+    state::Texts.DialogueText[174] = "Discard current work?";
+    state::Texts.DialogueText[175] = "Cancel";
+    state::Texts.DialogueText[176] = "OK";
+    state::Texts.DialogueText[177] = "File name:";
+    state::Texts.DialogueText[190] = "Bytes free:";
+    for (int n = 1; n <= 64; ++n) state::Texts.ErrorText[n] = "MESSAGE " + std::to_string(n);
     files::ResetFileChecks();
     ResetChartTable();
     drive_ = testing_support::FreshTestDirectory("charts");
     platform::Config.drives[2].hostDirectory = drive_.string();
     platform::ResetDrives();
-    frame::Config.UserDirectory = "C:";
+    state::Config.UserDirectory = "C:";
   }
   void TearDown() override {
     ProgramFixture::TearDown();

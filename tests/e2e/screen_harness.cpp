@@ -11,19 +11,20 @@
 
 #include "apps/common/program_start.h"
 #include "frame/graphics_start.h"
-#include "frame/program_state.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/program_end.h"
+#include "state/program_state.h"
 #include "toolkit/messages.h"
 #include "toolkit/screen.h"
 
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // The configuration a mode has on the drawing program's screen.
 bool ConfigureFor(int mode) {
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
       mode = std::atoi(started.arguments[i].c_str());
     }
   }
-  frame::ResetProgramState();
+  state::TextScreenAtEnd = toolkit::SetTextScreen;
+  state::ResetProgramState();
   if (!ConfigureFor(mode)) {
     std::fprintf(stderr, "screen_harness: mode 18, 17, 16, 14 or 6\n");
     return 2;
@@ -145,5 +147,5 @@ int main(int argc, char** argv) {
     previousButtons = bx;
   }
   if (!finalShot.empty()) platform::WritePng(finalShot, platform::ComposeVisibleFrame(true));
-  frame::EndProgram();
+  state::EndProgram();
 }

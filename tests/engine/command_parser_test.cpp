@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 class ParserTest : public engine_test::EngineFixture {
  protected:
@@ -64,10 +64,10 @@ TEST_F(ParserTest, KeywordsMatchInAnyCaseWithBlanksAroundThem) {
 }
 
 TEST_F(ParserTest, KeywordsSharedByTwoKindsGiveTheFirstInTheOrderTried) {
-  resources::Texts.DialogueText[217] = "LINE";  // Paint is tried after Line
+  state::Texts.DialogueText[217] = "LINE";  // Paint is tried after Line
   Accept("LINE,0,0,1,1");
   EXPECT_EQ(Engine.CommandKind, Command::Line);
-  resources::Texts.DialogueText[222] = "LINETO";  // LineTo comes before everything
+  state::Texts.DialogueText[222] = "LINETO";  // LineTo comes before everything
   Accept("LINETO,0,0");
   EXPECT_EQ(Engine.CommandKind, Command::LineTo);
 }
@@ -306,8 +306,8 @@ TEST_F(ParserTest, RotationIsStoredButTakesEffectWithTheNextScaleOrWindow) {
 }
 
 TEST_F(ParserTest, ScaleAndWindowTakeThePointerAsTheReference) {
-  frame::Run.PointerX = 100;
-  frame::Run.PointerY = 200;
+  state::Run.PointerX = 100;
+  state::Run.PointerY = 200;
   Accept("WINDOW,-100,-50,900,450");
   float wx = 0, wy = 0;
   ScreenToWorld(100, 200, wx, wy);

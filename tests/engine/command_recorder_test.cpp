@@ -24,7 +24,7 @@
 namespace engine {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // Keeps the headless host from taking a playback's polls for a wait with nothing left to come.
 constexpr const char* kNoOneThere = "wait 1000000\n";
@@ -38,7 +38,7 @@ class RecorderTest : public engine_test::EngineFixture {
   void Begin(const std::string& events) {
     host_ = host::HeadlessHost();
     StartEngine(18, events);
-    resources::Texts.DialogueText[93] = "Recording switched off";
+    state::Texts.DialogueText[93] = "Recording switched off";
     std::string name;
     StartEmptyDrawing(name);
     int16_t flag = 0;
@@ -297,7 +297,7 @@ TEST_F(RecorderTest, NewDrawingAsksOnTheGraphicsScreenOnly) {
 
   // In text mode, as at start-up, nothing is asked (the Esc left over would answer no).
   Engine.DrawingScript[7] = "BOX,1,1,2,2";
-  frame::Run.CurrentMode = Config.TextMode;
+  state::Run.CurrentMode = Config.TextMode;
   NewDrawing(name, flag);
   EXPECT_EQ(Slot(7), "");
 }

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 class MappingTest : public engine_test::EngineFixture {
  protected:

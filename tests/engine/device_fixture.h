@@ -35,7 +35,7 @@ class DeviceFixture : public EngineFixture {
   void Begin(const std::string& events = "wait 1000000\n") {
     host_ = host::HeadlessHost();
     StartEngine(18, events);
-    frame::Config.PanelSlot = 19;
+    state::Config.PanelSlot = 19;
     engine::ResetPlayer();
     engine::ResetDeviceJobs();
     engine::ResetPlotter();
@@ -51,9 +51,9 @@ class DeviceFixture : public EngineFixture {
     platform::ResetDrives();
     platform::Config.printers[0] = "sim";
     platform::ResetPrinters();
-    frame::Config.PrinterPort = 0;
+    state::Config.PrinterPort = 0;
     files::Checks.StartDirectory = "C:";
-    frame::Config.UserDirectory = "C:";
+    state::Config.UserDirectory = "C:";
     ASSERT_EQ(platform::WriteWholeFile("C:\\PAGE.VDV", kPageDriver), platform::kDosOk);
     toolkit::Messages.ToStandardError = true;
     engine::DeviceJobs.Unattended = 1;
@@ -66,7 +66,7 @@ class DeviceFixture : public EngineFixture {
   }
 
   void Play(const std::string& driver, const std::vector<std::string>& lines) {
-    frame::Config.VectorDriverName = driver;
+    state::Config.VectorDriverName = driver;
     for (size_t n = 0; n < lines.size(); ++n) engine::Engine.DrawingScript[n + 1] = lines[n];
     toolkit::Messages.LastShown = 0;
     engine::PlayScript(engine::kPlayOnDevice, "C:", viewList_, chartData_, fontName_, fontTitle_,

@@ -10,7 +10,7 @@
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
 #include "platform/video/graphics.h"
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 #include "support/program_fixture.h"
 
 namespace engine_test {
@@ -28,12 +28,12 @@ class EngineFixture : public testing_support::ProgramFixture {
     engine::ResetEngine();
     engine::BuildDrawingTables();
     for (size_t i = 0; i < kKeywords.size(); ++i) {
-      resources::Texts.DialogueText[210 + i] = kKeywords[i];
+      state::Texts.DialogueText[210 + i] = kKeywords[i];
     }
-    resources::Texts.DialogueText[94] = "Error in line";
-    for (int n = 1; n <= 64; ++n) resources::Texts.ErrorText[n] = "MESSAGE " + std::to_string(n);
-    SetWindow(0, 0, static_cast<float>(frame::Config.AreaRight - frame::Config.AreaLeft),
-              static_cast<float>(frame::Config.AreaBottom - frame::Config.AreaTop));
+    state::Texts.DialogueText[94] = "Error in line";
+    for (int n = 1; n <= 64; ++n) state::Texts.ErrorText[n] = "MESSAGE " + std::to_string(n);
+    SetWindow(0, 0, static_cast<float>(state::Config.AreaRight - state::Config.AreaLeft),
+              static_cast<float>(state::Config.AreaBottom - state::Config.AreaTop));
   }
 
   static void SetWindow(float left, float bottom, float right, float top) {
@@ -47,7 +47,7 @@ class EngineFixture : public testing_support::ProgramFixture {
   // The pixels of the message box's cells.
   static std::vector<uint8_t> MessageArea() {
     platform::PlanarImage image;
-    const int h = frame::Config.CellHeight;
+    const int h = state::Config.CellHeight;
     platform::GetImage(13 * 8, 11 * h, 44 * 8 - 1, 15 * h - 1, image);
     return image.bytes;
   }

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 class DrawingTest : public engine_test::EngineFixture {
  protected:

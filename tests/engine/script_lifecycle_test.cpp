@@ -12,11 +12,11 @@ class LifecycleTest : public engine_test::EngineFixture {};
 
 TEST_F(LifecycleTest, ANewDrawingHasItsPrologueAndTheDefaultWindow) {
   StartEngine(18);
-  frame::Config.AreaLeft = 64;
-  frame::Config.AreaRight = 575;
-  frame::Config.AreaTop = 33;
-  frame::Config.AreaBottom = 478;
-  frame::Config.CurrentColour = 14;
+  state::Config.AreaLeft = 64;
+  state::Config.AreaRight = 575;
+  state::Config.AreaTop = 33;
+  state::Config.AreaBottom = 478;
+  state::Config.CurrentColour = 14;
   Engine.FillMode = 1;
   Engine.DrawingScript[300] = "LINE,1,2,3,4";
   Engine.RecordingOn = 1;

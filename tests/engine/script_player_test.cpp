@@ -19,7 +19,7 @@
 namespace engine {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // Keeps the headless host from taking the player's polls for a wait with nothing left to come.
 constexpr const char* kNoOneThere = "wait 1000000\n";
@@ -61,7 +61,7 @@ class PlayerTest : public engine_test::EngineFixture {
     StartEngine(18, events);
     ResetPlayer();
     files::ResetFileChecks();
-    resources::Texts.DialogueText[91] = "In line";
+    state::Texts.DialogueText[91] = "In line";
     fonts::ResetFonts();
     fonts::Fonts.FontWidth = 8;
     fonts::Fonts.FontHeight = 8;

@@ -7,12 +7,14 @@
 
 #include "engine_fixture.h"
 #include "fonts/font_files.h"
+#include "fonts/glyph_drawing.h"
 
 namespace engine {
 namespace {
 
+using fonts::DrawGlyph;
 using fonts::Fonts;
-using frame::Config;
+using state::Config;
 
 // A font whose characters fill their cells, so that every pixel drawn shows, and a default font
 // of another size with a hole in each row.

@@ -11,7 +11,7 @@
 #include "platform/dos/dos_services.h"
 #include "platform/machine.h"
 #include "platform/video/video_state.h"
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 #include "support/program_fixture.h"
 
 namespace files {
@@ -25,7 +25,7 @@ class FileChecksTest : public testing_support::ProgramFixture {
   void StartWith(const std::string& script) {
     Start(0, script);
     ResetFileChecks();
-    for (int n = 1; n <= 64; ++n) resources::Texts.ErrorText[n] = "E" + std::to_string(n);
+    for (int n = 1; n <= 64; ++n) state::Texts.ErrorText[n] = "E" + std::to_string(n);
     base_ = testing_support::FreshTestDirectory("checks");
     MapDrive('C');
   }

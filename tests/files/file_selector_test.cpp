@@ -24,7 +24,7 @@
 namespace files {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // The narrow window on the 640 x 480 screen (cells 8 x 16): columns 17..61, list rows 6..20
 // with the text from column 19, the title on row 4, the buttons on row 22 split at column 39.
@@ -52,18 +52,18 @@ class SelectorTest : public testing_support::ProgramFixture {
     Start(mode, script);
     engine::BuildDrawingTables();
     toolkit::BuildPointerImages();
-    frame::Run.InputMode = inputMode;
-    frame::Run.PointerX = 300;
-    frame::Run.PointerY = 300;
+    state::Run.InputMode = inputMode;
+    state::Run.PointerX = 300;
+    state::Run.PointerY = 300;
     Config.AdapterKind = mode == 16 ? 4 : 1;
     Config.MouseSpeed = 1;
-    resources::Texts.DialogueText[175] = "Cancel";
-    resources::Texts.DialogueText[176] = "OK";
-    resources::Texts.DialogueText[179] = "files";
-    resources::Texts.DialogueText[180] = "bytes";
-    resources::Texts.DialogueText[181] = "free";
-    resources::Texts.DialogueText[190] = "Bytes free:";
-    for (int n = 1; n <= 64; ++n) resources::Texts.ErrorText[n] = "E" + std::to_string(n);
+    state::Texts.DialogueText[175] = "Cancel";
+    state::Texts.DialogueText[176] = "OK";
+    state::Texts.DialogueText[179] = "files";
+    state::Texts.DialogueText[180] = "bytes";
+    state::Texts.DialogueText[181] = "free";
+    state::Texts.DialogueText[190] = "Bytes free:";
+    for (int n = 1; n <= 64; ++n) state::Texts.ErrorText[n] = "E" + std::to_string(n);
     const std::filesystem::path root = dir_ / "drives";
     std::filesystem::remove_all(root);
     for (const char letter : drives) {
@@ -456,9 +456,9 @@ TEST_F(SelectorTest, TheEgaScreenShowsTheSelectorOnPageOne) {
                                                                     : n < 8 ? n
                                                                             : n + 48);
     }
-    frame::Run.AreaCursorShape = 5;
-    frame::Run.PointerX = 400;
-    frame::Run.PointerY = static_cast<int16_t>(18 * c.cellHeight);
+    state::Run.AreaCursorShape = 5;
+    state::Run.PointerX = 400;
+    state::Run.PointerY = static_cast<int16_t>(18 * c.cellHeight);
     platform::FillBox(0, 0, 639, platform::Video.info.height - 1, 5);
     const std::vector<uint8_t> before = platform::Video.pixels[0];
     std::string directory = "C:", name;
@@ -466,7 +466,7 @@ TEST_F(SelectorTest, TheEgaScreenShowsTheSelectorOnPageOne) {
     EXPECT_EQ(platform::Video.displayPage, 0);
     EXPECT_EQ(platform::Video.drawingPage, 0);
     EXPECT_EQ(platform::Video.pixels[0], before);
-    EXPECT_EQ(frame::Run.AreaCursorShape, 5);
+    EXPECT_EQ(state::Run.AreaCursorShape, 5);
 
     const host::Frame shot = ReadShot("page");
     const auto colour = [&](int x, int y) {
@@ -474,9 +474,9 @@ TEST_F(SelectorTest, TheEgaScreenShowsTheSelectorOnPageOne) {
     };
     EXPECT_EQ(colour(100, 100) != 0, c.outside == 5);
     // Shape 3 sits with its lower-left corner on the pointer.
-    EXPECT_NE(colour(400, frame::Run.PointerY - 15), 0u);
-    EXPECT_NE(colour(415, frame::Run.PointerY), 0u);
-    EXPECT_EQ(colour(385, frame::Run.PointerY - 7), 0u);
+    EXPECT_NE(colour(400, state::Run.PointerY - 15), 0u);
+    EXPECT_NE(colour(415, state::Run.PointerY), 0u);
+    EXPECT_EQ(colour(385, state::Run.PointerY - 7), 0u);
   }
 }
 

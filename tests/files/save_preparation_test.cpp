@@ -35,14 +35,14 @@ class SavePreparationTest : public testing_support::ProgramFixture {
     Start(18, script);
     engine::BuildDrawingTables();
     toolkit::BuildPointerImages();
-    frame::Run.InputMode = 1;
-    resources::Texts.DialogueText[175] = "Cancel";
-    resources::Texts.DialogueText[176] = "OK";
-    resources::Texts.DialogueText[177] = "File name:";
-    resources::Texts.DialogueText[178] = "Drive";
-    resources::Texts.DialogueText[182] = "Replace the file? (Y/N)";
-    resources::Texts.DialogueText[198] = "Y";
-    for (int n = 1; n <= 64; ++n) resources::Texts.ErrorText[n] = "E" + std::to_string(n);
+    state::Run.InputMode = 1;
+    state::Texts.DialogueText[175] = "Cancel";
+    state::Texts.DialogueText[176] = "OK";
+    state::Texts.DialogueText[177] = "File name:";
+    state::Texts.DialogueText[178] = "Drive";
+    state::Texts.DialogueText[182] = "Replace the file? (Y/N)";
+    state::Texts.DialogueText[198] = "Y";
+    for (int n = 1; n <= 64; ++n) state::Texts.ErrorText[n] = "E" + std::to_string(n);
     std::filesystem::remove_all(dir_ / "drives");
     for (const char letter : {'A', 'C'}) {
       const std::filesystem::path directory = dir_ / "drives" / std::string(1, letter);

@@ -14,7 +14,7 @@
 namespace fonts {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // Mode 18 (cells 8 x 16): box (i, j) of the grid covers pixels 96 + 8i .. 102 + 8i across and
 // 96 + 6j .. 100 + 6j down. The window opens with the pointer at (528, 80).
@@ -73,10 +73,10 @@ class FontEditorTest : public tools_test::ToolsFixture {
   // An 8 x 8 font at text size 3, every glyph row its own pattern.
   void Begin(const std::string& script) {
     ToolsFixture::Begin(18, script);
-    resources::Texts.DialogueText[175] = "Cancel";
-    resources::Texts.DialogueText[176] = "OK";
+    state::Texts.DialogueText[175] = "Cancel";
+    state::Texts.DialogueText[176] = "OK";
     for (int16_t n = kFontEditorCaptionText; n <= kFontEditorNextText; ++n) {
-      resources::Texts.DialogueText[n] = "T" + std::to_string(n);
+      state::Texts.DialogueText[n] = "T" + std::to_string(n);
     }
     Config.ShadeColour2 = 9;
     Config.ShadeColour3 = 10;

@@ -29,7 +29,7 @@ class FontFixture : public testing_support::ProgramFixture {
     platform::Config.drives[2].hostDirectory = drive_.string();
     platform::ResetDrives();
     files::Checks.StartDirectory = "C:";
-    frame::Config.UserDirectory = "C:";
+    state::Config.UserDirectory = "C:";
   }
   void TearDown() override {
     ProgramFixture::TearDown();

@@ -8,15 +8,15 @@
 #include "engine/command_recorder.h"
 #include "engine/engine_state.h"
 #include "engine/script_lifecycle.h"
-#include "engine/text_drawing.h"
 #include "fonts/font_files.h"
 #include "fonts/font_format.h"
+#include "fonts/glyph_drawing.h"
 #include "tools/tools_fixture.h"
 
 namespace fonts {
 namespace {
 
-using frame::Config;
+using state::Config;
 using tools_test::Difference;
 
 constexpr char kClick[] = "press left\nwait 1\nrelease\n";
@@ -27,9 +27,9 @@ class TextToolTest : public tools_test::ToolsFixture {
  protected:
   void Begin(const std::string& script) {
     ToolsFixture::Begin(18, script);
-    resources::Texts.DialogueText[128] = "Text size";
-    resources::Texts.DialogueText[175] = "Cancel";
-    resources::Texts.DialogueText[176] = "OK";
+    state::Texts.DialogueText[128] = "Text size";
+    state::Texts.DialogueText[175] = "Cancel";
+    state::Texts.DialogueText[176] = "OK";
     Config.ShadeColour2 = 9;
     Config.ShadeColour3 = 10;
     // 8 x 8 characters, each with a diagonal pattern of its own.
@@ -68,7 +68,7 @@ class TextToolTest : public tools_test::ToolsFixture {
     for (const Drawn& d : characters) {
       int16_t width = 0;
       SetTextSize(width, d.size);
-      engine::DrawGlyph(static_cast<unsigned char>(d.character), d.x, d.y, d.colour);
+      fonts::DrawGlyph(static_cast<unsigned char>(d.character), d.x, d.y, d.colour);
     }
     Fonts.TextScaleX = keptX;
     Fonts.TextScaleY = keptY;
@@ -98,7 +98,7 @@ TEST_F(TextToolTest, BackspaceTakesTheLastCharacterBackAndEnterRecordsTheText) {
     EXPECT_EQ(colour, 15);
     EXPECT_EQ(size, 1);
     EXPECT_EQ(Slot(7), c.line);
-    EXPECT_EQ(frame::Run.AreaCursorShape, 5);
+    EXPECT_EQ(state::Run.AreaCursorShape, 5);
     EXPECT_EQ(ScreenShows({{'A', 200, 100, 15, 1}, {'C', 208, 100, 15, 1}}), "");
   }
 }

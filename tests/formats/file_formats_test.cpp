@@ -25,7 +25,7 @@
 
 namespace {
 
-using frame::Config;
+using state::Config;
 using Bytes = std::vector<uint8_t>;
 
 // The name prompt of a save takes its field and then its answer.
@@ -58,8 +58,8 @@ void PrintTo(const FileFormat& format, std::ostream* os) {
 }
 
 // The state the fixture starts with, which the configuration's reset goes back to.
-frame::Configuration& StartConfig() {
-  static frame::Configuration config;
+state::Configuration& StartConfig() {
+  static state::Configuration config;
   return config;
 }
 

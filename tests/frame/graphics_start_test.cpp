@@ -6,6 +6,8 @@
 #include "support/program_fixture.h"
 
 namespace frame {
+
+using state::Config;
 namespace {
 
 class GraphicsStartTest : public testing_support::ProgramFixture {};
@@ -15,7 +17,7 @@ TEST_F(GraphicsStartTest, EntersTheModeWithThePaletteAndAClearScreen) {
   testing_support::ConfigureMode(16);
   for (int k = 0; k < 16; ++k) Config.Palette[static_cast<size_t>(k)] = static_cast<int16_t>(63 - k);
   StartGraphics();
-  EXPECT_EQ(frame::Run.CurrentMode, 16);
+  EXPECT_EQ(state::Run.CurrentMode, 16);
   EXPECT_EQ(platform::Video.info.mode, 16);
   EXPECT_EQ(platform::Video.palette[0], 63);
   EXPECT_EQ(platform::Video.palette[15], 48);

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/program_state.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "support/program_fixture.h"
 
 namespace frame {
@@ -29,12 +29,12 @@ TEST_F(MainScreenTest, OptionRowShowsTheWholeNameBeforeTheCommands) {
   };
   for (const Case& c : cases) {
     Start(6);
-    resources::Texts.DialogueText[5] = "File:";
-    resources::Texts.DialogueText[6] = "  Driver     Load";
-    resources::Texts.DialogueText[36] = "Font:";
-    resources::Texts.DialogueText[37] = "  Edit font    Save font";
+    state::Texts.DialogueText[5] = "File:";
+    state::Texts.DialogueText[6] = "  Driver     Load";
+    state::Texts.DialogueText[36] = "Font:";
+    state::Texts.DialogueText[37] = "  Edit font    Save font";
     const bool font = c.item == 14;
-    (font ? frame::Run.FontTitle : frame::Run.PictureName) = c.name;
+    (font ? state::Run.FontTitle : state::Run.PictureName) = c.name;
 
     ShowOptionRow(c.item);
     std::vector<int> shown;
@@ -44,8 +44,8 @@ TEST_F(MainScreenTest, OptionRowShowsTheWholeNameBeforeTheCommands) {
 
     platform::FillBox(0, 0, 639, 199, 0);
     platform::SetColours(1, 0);
-    platform::WriteText(1, 1, resources::DialogueText(font ? 36 : 5));
-    platform::WriteText(1, font ? 43 : 23, resources::DialogueText(font ? 37 : 6));
+    platform::WriteText(1, 1, state::DialogueText(font ? 36 : 5));
+    platform::WriteText(1, font ? 43 : 23, state::DialogueText(font ? 37 : 6));
     platform::WriteText(1, 10, c.name);
     std::vector<int> expected;
     for (int y = 8; y < 16; ++y) {

@@ -12,7 +12,7 @@
 #include "platform/video/video_services.h"
 #include "resources/config_file.h"
 #include "resources/text_files.h"
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 #include "support/program_fixture.h"
 
 namespace frame {
@@ -60,7 +60,7 @@ TEST_F(TitleScreenTest, ShowsTheTitleAndEndsOnAKeyAfterThePause) {
   EXPECT_GE(Ticks(), 50u);
   EXPECT_EQ(host_.PendingSteps(), 0u);
   EXPECT_FALSE(SetupRan());
-  EXPECT_EQ(resources::Texts.SetupTextLoaded, 0);
+  EXPECT_EQ(state::Texts.SetupTextLoaded, 0);
 
   // What stays on the screen: the texts read for it, in their colours, inside the frame.
   resources::ReadSetupFile();
@@ -75,16 +75,16 @@ TEST_F(TitleScreenTest, ShowsTheTitleAndEndsOnAKeyAfterThePause) {
       {21, 6, 121, 15},
   };
   for (const Placed& p : placed) {
-    const std::string& text = resources::SetupText(p.number);
+    const std::string& text = state::SetupText(p.number);
     EXPECT_EQ(Cells(p.row, p.column, text.size()), text) << p.number;
     EXPECT_EQ(platform::TextCellAttribute(p.row, p.column), p.attribute) << p.number;
     EXPECT_LE(p.column + text.size(), 78u) << p.number;  // left of the rule on column 78
   }
-  const std::string& welcome = resources::SetupText(125);
+  const std::string& welcome = state::SetupText(125);
   const int16_t welcomeColumn = CentredColumn(welcome);
   EXPECT_EQ(Cells(0, welcomeColumn, welcome.size()), welcome);
   EXPECT_EQ(platform::TextCellAttribute(0, welcomeColumn), 140);  // light red, blinking
-  const std::string& prompt = resources::SetupText(124);
+  const std::string& prompt = state::SetupText(124);
   EXPECT_EQ(Cells(23, CentredColumn(prompt), prompt.size()), prompt);
   // The lettering: blocks in light cyan between the rules of rows 3 and 19.
   int blocks = 0;
@@ -122,7 +122,7 @@ TEST_F(TitleScreenTest, EscAfterThePauseRunsTheSetupFromTheTitleScreen) {
   ShowTitleScreen();
   EXPECT_EQ(host_.PendingSteps(), 0u);
   EXPECT_TRUE(SetupRan());
-  EXPECT_EQ(resources::Texts.SetupTextLoaded, 0);
+  EXPECT_EQ(state::Texts.SetupTextLoaded, 0);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 namespace output {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // The 640 x 480 screen with a simulated printer on LPT1 (PrinterPort 0) and drive C: on a fresh
 // host directory, current and the start directory. Messages go to standard error, so that nothing
@@ -55,10 +55,10 @@ class DeviceOutputTest : public testing_support::ProgramFixture {
     engine::BuildDrawingTables();
     toolkit::BuildPointerImages();
     Config.AdapterKind = 1;
-    frame::Run.InputMode = 1;
-    resources::Texts.DialogueText[140] = "Raster drivers";
-    resources::Texts.DialogueText[141] = "Vector drivers";
-    for (int n = 175; n <= 181; ++n) resources::Texts.DialogueText[n] = "t" + std::to_string(n);
+    state::Run.InputMode = 1;
+    state::Texts.DialogueText[140] = "Raster drivers";
+    state::Texts.DialogueText[141] = "Vector drivers";
+    for (int n = 175; n <= 181; ++n) state::Texts.DialogueText[n] = "t" + std::to_string(n);
   }
 
   static void Put(const std::string& path, const std::string& text) {

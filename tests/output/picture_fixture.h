@@ -21,7 +21,7 @@
 
 namespace picture_test {
 
-using frame::Config;
+using state::Config;
 
 class PictureFixture : public testing_support::ProgramFixture {
  protected:
@@ -42,8 +42,8 @@ class PictureFixture : public testing_support::ProgramFixture {
     Config.AreaBottom = static_cast<int16_t>(Config.CellHeight * Config.TextRows - 2);
     engine::BuildDrawingTables();
     toolkit::BuildPointerImages();
-    frame::Run.InputMode = inputMode;
-    frame::Run.AreaCursorShape = 1;
+    state::Run.InputMode = inputMode;
+    state::Run.AreaCursorShape = 1;
     const struct {
       size_t number;
       const char* text;
@@ -58,8 +58,8 @@ class PictureFixture : public testing_support::ProgramFixture {
                  {149, "Drag the area"},
                  {150, "Saving"},
                  {110, "Slide show running"}};
-    for (const auto& t : texts) resources::Texts.DialogueText[t.number] = t.text;
-    for (int n = 1; n <= 64; ++n) resources::Texts.ErrorText[n] = "E" + std::to_string(n);
+    for (const auto& t : texts) state::Texts.DialogueText[t.number] = t.text;
+    for (int n = 1; n <= 64; ++n) state::Texts.ErrorText[n] = "E" + std::to_string(n);
     const std::filesystem::path drive = dir_ / "C";
     std::filesystem::remove_all(drive);
     std::filesystem::create_directories(drive);

@@ -12,8 +12,8 @@
 namespace output {
 namespace {
 
-using frame::Config;
 using platform::PlanarImage;
+using state::Config;
 
 constexpr int16_t kPictureItem = 7;
 
@@ -54,7 +54,7 @@ TEST_F(PictureLoadSaveTest, TheDrawingAreaSavedAndLoadedBackKeepsItsPixels) {
     SCOPED_TRACE(c.what);
     // The name prompt's field and answer; then the keypad's Enter clicks the corner.
     Begin(c.mode, "key Enter\nkey Enter\nkey Enter\n", 1);
-    frame::Run.MenuItem = kPictureItem;
+    state::Run.MenuItem = kPictureItem;
     Pictures.SaveColourMode = c.colourMode;
     DrawPattern();
     const std::vector<uint8_t> drawn = platform::Video.pixels[0];
@@ -103,7 +103,7 @@ TEST_F(PictureLoadSaveTest, ADraggedRectangleIsSavedWithItsEstimatedSize) {
     std::string script = "drag 64 208 575 407\nkey Enter\nkey Enter\n";
     if (c.result != 0) script += "key Enter\n";
     Begin(18, script);
-    frame::Run.MenuItem = kPictureItem;
+    state::Run.MenuItem = kPictureItem;
     Pictures.SaveWholeArea = 0;
     platform::Config.drives[2].freeLimit = c.freeBytes;
     platform::FillBox(0, 0, 639, 479, 5);  // planes 0 and 2
@@ -315,7 +315,7 @@ TEST_F(PictureLoadSaveTest, TheMenusLoadPutsThePictureAtTheClickedCorner) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Begin(18, c.keys, 1);
-    frame::Run.MenuItem = kPictureItem;
+    state::Run.MenuItem = kPictureItem;
     PutPicture("P.MSP", Filled(c.width, c.height, 6));
     EXPECT_EQ(Load("P.MSP", 0), c.result);
     EXPECT_EQ(PictureBuffers().upper.height, 0);

@@ -25,7 +25,7 @@ class PrintFixture : public PictureFixture {
     toolkit::ResetWindows();
     int16_t device = 2, ignored = 0;
     toolkit::InitPointer(device, ignored);
-    frame::Run.InputMode = 2;
+    state::Run.InputMode = 2;
     toolkit::Messages.ToStandardError = true;
     const struct {
       size_t number;
@@ -51,7 +51,7 @@ class PrintFixture : public PictureFixture {
                  {195, "Start the job?"},
                  {196, "Copies:"},
                  {197, "Printing, Esc ends"}};
-    for (const auto& t : texts) resources::Texts.DialogueText[t.number] = t.text;
+    for (const auto& t : texts) state::Texts.DialogueText[t.number] = t.text;
   }
 
   // A driver file in the start directory made the current raster driver, its values taken.

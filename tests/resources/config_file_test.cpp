@@ -21,8 +21,8 @@ namespace resources {
 namespace {
 
 namespace fs = std::filesystem;
-using frame::Config;
-using frame::Configuration;
+using state::Config;
+using state::Configuration;
 
 // A fresh program on a machine whose drive C: is a new host directory, current at its root.
 class ConfigFileTest : public testing_support::ProgramFixture {
@@ -135,7 +135,7 @@ TEST_F(ConfigFileTest, AWrittenFileReadsBackIdentically) {
   ASSERT_EQ(status, 0);
   const Configuration written = Config;
 
-  frame::ResetProgramState();
+  state::ResetProgramState();
   ReadConfig(status);
   ASSERT_EQ(status, 0);
   ExpectSameConfig(Config, written);

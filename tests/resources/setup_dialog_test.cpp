@@ -14,14 +14,19 @@
 #include "platform/video/video_services.h"
 #include "resources/config_file.h"
 #include "resources/text_files.h"
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 #include "support/program_fixture.h"
 
 namespace resources {
+
+using state::DialogueText;
+using state::ResetTextTables;
+using state::SetupText;
+using state::Texts;
 namespace {
 
 namespace fs = std::filesystem;
-using frame::Config;
+using state::Config;
 
 const fs::path kInstall = fs::path(TEST_DATA_DIR "/../../../data/install").lexically_normal();
 const fs::path kFixtures = fs::path(TEST_DATA_DIR "/../../fixtures/config").lexically_normal();
@@ -65,7 +70,7 @@ class SetupDialogTest : public testing_support::ProgramFixture {
         << error;
     ReadErrorFile();
     ReadDialogueFile();
-    frame::Run.VersionText = DialogueText(1) + " 3.2";
+    state::Run.VersionText = DialogueText(1) + " 3.2";
   }
   // A configuration read from the fixture of an adapter choice, as the title screen finds it.
   void BeginInstalled(const std::string& script, int adapter = 5) {
@@ -239,7 +244,7 @@ TEST_F(SetupDialogTest, TheSettingsFormAsksColoursAndPrinterThenWritesAndRelease
   ASSERT_EQ(host_.PendingSteps(), 0u);
   EXPECT_EQ(Texts.SetupTextLoaded, 0);
   int16_t status = -1;
-  frame::ResetProgramState();
+  state::ResetProgramState();
   ReadConfig(status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(Config.FrameColour, 12);

@@ -17,10 +17,14 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/machine.h"
 #include "resources/text_files.h"
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 #include "support/program_fixture.h"
 
 namespace resources {
+
+using state::DialogueText;
+using state::ErrorText;
+using state::Texts;
 namespace {
 
 // Where each number is used first, as "file:line".
@@ -121,7 +125,7 @@ TEST(ShippedTextsScanTest, FindsLiteralNumbersOfCallsOverSeveralLines) {
   ScanText(
       "toolkit::MessageBox(name + \"(,\\\")\" + ')',\n    47);\n"
       "MessageBox(DialogueText(190) + base::NumberText(free), 48);\n"
-      "resources::Texts.DialogueText[ 12 ] + ErrorText(result) + ErrorText(5);\n"
+      "state::Texts.DialogueText[ 12 ] + ErrorText(result) + ErrorText(5);\n"
       "MessageBox(extra, n); MyErrorText(6); DialogueText(k + 1);\n",
       "x.cpp", found);
   EXPECT_EQ(found.error, (Uses{{5, "x.cpp:4"}, {47, "x.cpp:1"}, {48, "x.cpp:3"}}));

@@ -15,10 +15,15 @@
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
 #include "platform/video/video_state.h"
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 #include "support/program_fixture.h"
 
 namespace resources {
+
+using state::DialogueText;
+using state::ErrorText;
+using state::SetupText;
+using state::Texts;
 namespace {
 
 // ---- The line format, on contents in memory ----

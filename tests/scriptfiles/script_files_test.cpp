@@ -31,16 +31,16 @@ class ScriptFilesTest : public testing_support::ProgramFixture {
     Start(mode, events);
     engine::BuildDrawingTables();
     toolkit::BuildPointerImages();
-    resources::Texts.DialogueText[175] = "Cancel";
-    resources::Texts.DialogueText[176] = "OK";
-    resources::Texts.DialogueText[177] = "File name:";
-    resources::Texts.DialogueText[178] = "Drive";
-    resources::Texts.DialogueText[182] = "Replace the file? (Y/N)";
-    resources::Texts.DialogueText[198] = "Y";
+    state::Texts.DialogueText[175] = "Cancel";
+    state::Texts.DialogueText[176] = "OK";
+    state::Texts.DialogueText[177] = "File name:";
+    state::Texts.DialogueText[178] = "Drive";
+    state::Texts.DialogueText[182] = "Replace the file? (Y/N)";
+    state::Texts.DialogueText[198] = "Y";
     engine::ResetEngine();
     files::ResetFileChecks();
-    for (int n = 1; n <= 64; ++n) resources::Texts.ErrorText[n] = "MESSAGE " + std::to_string(n);
-    resources::Texts.DialogueText[190] = "Bytes free:";
+    for (int n = 1; n <= 64; ++n) state::Texts.ErrorText[n] = "MESSAGE " + std::to_string(n);
+    state::Texts.DialogueText[190] = "Bytes free:";
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     drive_ = std::filesystem::path(::testing::TempDir()) /
              (std::string("scripts-") + test->name() + "-" + std::to_string(::getpid()));
@@ -48,7 +48,7 @@ class ScriptFilesTest : public testing_support::ProgramFixture {
     std::filesystem::create_directories(drive_);
     platform::Config.drives[2].hostDirectory = drive_.string();
     platform::ResetDrives();
-    frame::Config.UserDirectory = "C:";
+    state::Config.UserDirectory = "C:";
   }
   void TearDown() override {
     ProgramFixture::TearDown();

@@ -12,7 +12,7 @@
 namespace scriptfiles {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr int16_t kViewItem = 16;
 
@@ -233,7 +233,7 @@ TEST_F(ViewListsTest, TheSlideShowWaitsShowsAndEnds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Begin(18, c.events, 1);
-    frame::Run.MenuItem = c.item;
+    state::Run.MenuItem = c.item;
     PutPicture("A.MSP", Filled(96, 40, 4));
     PutPicture("B.MSP", Filled(192, 80, 2));
     PutPicture("C.MSP", Filled(96, 40, 9));

@@ -5,16 +5,15 @@
 #include <unistd.h>
 
 #include <filesystem>
-
 #include <string>
 
 #include "frame/program_reset.h"
-#include "frame/program_state.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "resources/text_tables.h"
+#include "state/program_state.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/pointer.h"
 #include "toolkit/screen.h"
@@ -23,7 +22,7 @@ namespace testing_support {
 
 // The configuration values of each graphics mode on the drawing program's screen.
 inline void ConfigureMode(int16_t mode) {
-  frame::Configuration& c = frame::Config;
+  state::Configuration& c = state::Config;
   c.GraphicsMode = mode;
   c.CellWidth = 8;
   c.CellHeight = mode == 18 || mode == 17 ? 16 : mode == 16 ? 14 : 8;
@@ -69,7 +68,7 @@ class ProgramFixture : public ::testing::Test {
     platform::SetVideoMode(mode, failed);
     ASSERT_EQ(failed, 0);
     ASSERT_TRUE(platform::SetGraphicsScreen(mode));
-    frame::Run.CurrentMode = mode;
+    state::Run.CurrentMode = mode;
   }
   void TearDown() override { platform::AttachHost(nullptr); }
 

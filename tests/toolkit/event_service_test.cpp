@@ -18,7 +18,7 @@
 namespace toolkit {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 class EventServiceTest : public testing_support::ProgramFixture {
  protected:
@@ -29,7 +29,7 @@ class EventServiceTest : public testing_support::ProgramFixture {
     BuildKeyMap();
     engine::BuildDrawingTables();
     BuildPointerImages();
-    frame::Run.InputMode = inputMode;
+    state::Run.InputMode = inputMode;
   }
   // Polls until a key or a command arrives (a modifier held alone gives 0 without ascii).
   static void ReadOneKey(int16_t& ascii, int16_t& code) {
@@ -94,7 +94,7 @@ TEST_F(EventServiceTest, KeypadMovesThePointerByTheStepOfTheGrid) {
   };
   for (const Case& c : cases) {
     Begin(1, c.script);
-    frame::Run.SnapLevel = c.snapLevel;
+    state::Run.SnapLevel = c.snapLevel;
     int16_t x = c.startX, y = 200, code = -1;
     WaitEvent(x, y, 1, code);
     EXPECT_EQ(x, c.x) << c.script;
@@ -154,17 +154,17 @@ class TabletTest : public EventServiceTest {
     Config.TabletResolution = 1;
     Config.TabletWidth = width;
     Config.TabletHeight = 480.0f;
-    InitPointer(3, frame::Run.InputMode);
+    InitPointer(3, state::Run.InputMode);
   }
 };
 
 TEST_F(TabletTest, SetUpSendsTheStartByteAndFallsBackWithoutASize) {
   BeginTablet("");
-  EXPECT_EQ(frame::Run.InputMode, 3);
+  EXPECT_EQ(state::Run.InputMode, 3);
   EXPECT_EQ(platform::SerialSent(1), std::vector<uint8_t>{0x40});
   EXPECT_EQ(platform::SerialPorts.ports[0].settings, (platform::SerialSettings{9600, 'O', 1, 8}));
   BeginTablet("", 0.0f);
-  EXPECT_EQ(frame::Run.InputMode, 1);
+  EXPECT_EQ(state::Run.InputMode, 1);
 }
 
 TEST_F(TabletTest, ATabletOnCom2IsSetUpAndReadThere) {
@@ -223,8 +223,8 @@ TEST_F(EventServiceTest, DragRectangleSnapsTheMovingCornerToTheStartsGrid) {
     // The wait takes the button state on entry, so the press comes after a first reading; the
     // mouse stands still before the release, whose own poll's motion the band leaves out.
     Begin(2, std::string("mickeys 0 0\npress left\n") + c.motion + "mickeys 0 0\nrelease");
-    frame::Run.MenuItem = c.menuItem;
-    frame::Run.SnapLevel = c.snapLevel;
+    state::Run.MenuItem = c.menuItem;
+    state::Run.SnapLevel = c.snapLevel;
     Config.MouseSpeed = 1;
     int16_t x = c.startX, y = c.startY, code = -1;
     WaitEvent(x, y, 0, code);
@@ -235,7 +235,7 @@ TEST_F(EventServiceTest, DragRectangleSnapsTheMovingCornerToTheStartsGrid) {
     EXPECT_EQ(y, c.y1) << c.motion;
     EXPECT_EQ(x2, c.x2) << c.motion;
     EXPECT_EQ(y2, c.y2) << c.motion;
-    EXPECT_EQ(frame::Run.SnapLevel, c.snapLevel);
+    EXPECT_EQ(state::Run.SnapLevel, c.snapLevel);
     EXPECT_EQ(Lit(), 0u) << "band or pointer left on the screen";
   }
 }
@@ -289,7 +289,7 @@ class TextScreenReadout : public EventServiceTest {
 
 TEST_F(TextScreenReadout, DebugModeShowsTheMemoryFigures) {
   platform::WriteText(3, 1, "9999999");
-  frame::Run.DebugFlag = 1;
+  state::Run.DebugFlag = 1;
   int16_t x = 300, y = 200, code = 0;
   WaitEvent(x, y, 0, code);
   EXPECT_EQ(Cells(3, 1, 7), "48000 9");  // left-aligned in six cells
@@ -304,11 +304,11 @@ TEST_F(TextScreenReadout, CursorCoordinatesWhileRecordingInDrawingItems) {
   const int16_t sy = static_cast<int16_t>(Config.AreaBottom - 50);
 
   engine::Engine.RecordingOn = 1;
-  frame::Run.MenuItem = 3;  // not a drawing item
+  state::Run.MenuItem = 3;  // not a drawing item
   engine::ShowCursorCoordinates(sx, sy, 0);
   EXPECT_EQ(Cells(1, 21, 14), std::string(14, ' '));
 
-  frame::Run.MenuItem = 2;
+  state::Run.MenuItem = 2;
   engine::ShowCursorCoordinates(sx, sy, 0);
   EXPECT_EQ(Cells(1, 21, 14), "100     50    ");
 

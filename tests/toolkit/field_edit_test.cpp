@@ -162,14 +162,14 @@ TEST_F(FieldEditTest, OnTheGraphicsScreenThePointerGoesAndItsShapeComesBack) {
     }
   }
   BuildPointerImages();
-  frame::Run.AreaCursorShape = 5;
+  state::Run.AreaCursorShape = 5;
   ShowPointer(300, 200);
   std::string text;
   int16_t exitCode = 0;
   FieldEdit(kRow, kColumn, 8, 0, text, exitCode);
   EXPECT_EQ(text, "ab");
   EXPECT_EQ(Pointer.ShapeDrawn, 0);
-  EXPECT_EQ(frame::Run.AreaCursorShape, 5);
+  EXPECT_EQ(state::Run.AreaCursorShape, 5);
   // Nothing of the pointer or the text cursor is left on the screen outside the field's row.
   const auto& page = platform::Video.pixels[0];
   for (size_t i = 0; i < page.size(); ++i) {

@@ -19,7 +19,7 @@
 namespace toolkit {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr char kAttentionTune[] = "T255L64A-B-C+D+EF+G";
 constexpr char kErrorTune[] = "T64L24N16";
@@ -43,11 +43,11 @@ class ListEditorTest : public testing_support::ProgramFixture {
         << error;
     engine::BuildDrawingTables();
     BuildPointerImages();
-    frame::Run.InputMode = 1;  // the keypad: Enter answers with the field under the pointer
-    resources::Texts.DialogueText[92] = "Drawing script";
-    resources::Texts.DialogueText[175] = "Cancel";
-    resources::Texts.DialogueText[176] = "OK";
-    resources::Texts.DialogueText[192] = "- Esc ends";
+    state::Run.InputMode = 1;  // the keypad: Enter answers with the field under the pointer
+    state::Texts.DialogueText[92] = "Drawing script";
+    state::Texts.DialogueText[175] = "Cancel";
+    state::Texts.DialogueText[176] = "OK";
+    state::Texts.DialogueText[192] = "- Esc ends";
   }
   int Sounds(const std::string& tune) const {
     std::ifstream log(dir_ / "sounds.log");
@@ -269,10 +269,10 @@ TEST_F(ListEditorTest, AScriptLineThatDoesNotParseIsEditedAgain) {
   };
   for (const Case& c : cases) {
     Begin(c.keys + kKeep);
-    resources::Texts.DialogueText[222] = "LINE";
-    resources::Texts.DialogueText[94] = "Error in line";
-    resources::Texts.ErrorText[40] = "Unknown command";
-    frame::Run.MenuItem = c.menuItem;
+    state::Texts.DialogueText[222] = "LINE";
+    state::Texts.DialogueText[94] = "Error in line";
+    state::Texts.ErrorText[40] = "Unknown command";
+    state::Run.MenuItem = c.menuItem;
     engine::EditScriptText();
     EXPECT_EQ(engine::Engine.DrawingScript[1], c.line1) << c.what;
     EXPECT_EQ(Messages.LastShown, c.message) << c.what;

@@ -11,8 +11,8 @@ class MessagesTest : public testing_support::ProgramFixture {};
 
 TEST_F(MessagesTest, WithoutAPersonMessagesGoToStandardErrorAndNothingWaits) {
   Start(18);  // no script: a wait for a key would end the run
-  resources::Texts.ErrorText[16] = "Included file not found";
-  resources::Texts.ErrorText[64] = "Unexpected error";
+  state::Texts.ErrorText[16] = "Included file not found";
+  state::Texts.ErrorText[64] = "Unexpected error";
   Messages.ToStandardError = true;
   ::testing::internal::CaptureStderr();
   MessageBox("PART.OBY", 16);

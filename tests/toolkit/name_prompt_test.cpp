@@ -19,10 +19,10 @@ class NamePromptTest : public testing_support::ProgramFixture {
     Start(18, script);
     engine::BuildDrawingTables();
     BuildPointerImages();
-    frame::Run.InputMode = 1;  // the keypad: Enter answers with the field under the pointer
-    resources::Texts.DialogueText[175] = "Cancel";
-    resources::Texts.DialogueText[176] = "OK";
-    resources::Texts.DialogueText[177] = "File name:";
+    state::Run.InputMode = 1;  // the keypad: Enter answers with the field under the pointer
+    state::Texts.DialogueText[175] = "Cancel";
+    state::Texts.DialogueText[176] = "OK";
+    state::Texts.DialogueText[177] = "File name:";
   }
 };
 

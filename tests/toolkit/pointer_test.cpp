@@ -12,7 +12,7 @@
 namespace toolkit {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 class PointerTest : public testing_support::ProgramFixture {
  protected:
@@ -34,7 +34,7 @@ class PointerTest : public testing_support::ProgramFixture {
 
 TEST_F(PointerTest, TheShapeFollowsThePlaceAndItsImageSitsAtItsOffset) {
   StartWithGlyphs(18);
-  frame::Run.AreaCursorShape = 5;
+  state::Run.AreaCursorShape = 5;
   struct Case {
     int16_t x, y;
     int16_t shape;
@@ -61,7 +61,7 @@ TEST_F(PointerTest, TheShapeFollowsThePlaceAndItsImageSitsAtItsOffset) {
 TEST_F(PointerTest, DrawnByExclusiveOrOverAnyColour) {
   StartWithGlyphs(16);
   platform::FillBox(0, 0, 639, 349, 9);
-  frame::Run.AreaCursorShape = 1;
+  state::Run.AreaCursorShape = 1;
   ShowPointer(300, 100);
   EXPECT_EQ(platform::GetPixel(301, 101), 9 ^ 15);
   HidePointer();
@@ -70,11 +70,11 @@ TEST_F(PointerTest, DrawnByExclusiveOrOverAnyColour) {
 
 TEST_F(PointerTest, TheBusySignSitsMidScreenAndKeepsTheAreasShape) {
   StartWithGlyphs(18);
-  frame::Run.AreaCursorShape = 3;
+  state::Run.AreaCursorShape = 3;
   ShowBusyPointer();
   EXPECT_EQ(Pointer.ShapeDrawn, 7);
   EXPECT_EQ(platform::GetPixel(320 - 7 + 8, 208 - 7 + 8), 15);  // glyph 8's pixel
-  EXPECT_EQ(frame::Run.AreaCursorShape, 3);
+  EXPECT_EQ(state::Run.AreaCursorShape, 3);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace toolkit {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 class ScreenTest : public testing_support::ProgramFixture {};
 

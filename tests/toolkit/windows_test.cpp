@@ -15,7 +15,7 @@
 namespace toolkit {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 constexpr char kErrorTune[] = "T64L24N16";
 
@@ -35,13 +35,13 @@ class WindowsTest : public testing_support::ProgramFixture {
     BuildKeyMap();
     engine::BuildDrawingTables();
     BuildPointerImages();
-    frame::Run.InputMode = inputMode;
+    state::Run.InputMode = inputMode;
     Config.ShadeColour2 = 9;
     Config.ShadeColour3 = 10;
-    resources::Texts.DialogueText[174] = "Really?";
-    resources::Texts.DialogueText[175] = "No";
-    resources::Texts.DialogueText[176] = "Yes";
-    resources::Texts.ErrorText[3] = "File not found";
+    state::Texts.DialogueText[174] = "Really?";
+    state::Texts.DialogueText[175] = "No";
+    state::Texts.DialogueText[176] = "Yes";
+    state::Texts.ErrorText[3] = "File not found";
     Config.MouseSpeed = 1;
   }
   int ErrorSounds() const {
@@ -132,18 +132,18 @@ TEST_F(WindowsTest, ClosingPutsTheScreenBackAndTheCursorShape) {
   Begin(1, "key Esc\nkey Esc");
   FillPattern();
   const std::vector<uint8_t> before = platform::Video.pixels[0];
-  frame::Run.AreaCursorShape = 5;
+  state::Run.AreaCursorShape = 5;
   Open(10, 4, 60, 20);
-  EXPECT_EQ(frame::Run.AreaCursorShape, 3);  // a tall window
+  EXPECT_EQ(state::Run.AreaCursorShape, 3);  // a tall window
   Open(kLeft, kTop, kRight, kBottom);
-  EXPECT_EQ(frame::Run.AreaCursorShape, 1);
+  EXPECT_EQ(state::Run.AreaCursorShape, 1);
   int16_t x = 300, y = 300, answer = 0;
   WaitAnswer(x, y, answer);
   WaitAnswer(x, y, answer);
   EXPECT_EQ(Windows.Stack[1], 0);
   EXPECT_EQ(platform::Video.pixels[0], before);
   // One shape is kept, from the last opening: the outer window's own shape comes back.
-  EXPECT_EQ(frame::Run.AreaCursorShape, 3);
+  EXPECT_EQ(state::Run.AreaCursorShape, 3);
 }
 
 TEST_F(WindowsTest, NestedFramesUseTheThirdShadeAndAFourthWindowIsNotDrawn) {

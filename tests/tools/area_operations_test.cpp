@@ -12,7 +12,7 @@
 namespace tools {
 namespace {
 
-using frame::Config;
+using state::Config;
 using tools_test::Difference;
 
 // A colour for every pixel of a block, never 0, so that a cleared or doubled block shows.
@@ -30,7 +30,7 @@ class AreaOperationsTest : public tools_test::ToolsFixture {
   // The press that the main loop takes before it calls the tool, at (x, y).
   void Press(const std::string& script, int16_t x, int16_t y) {
     Begin(18, "mickeys 0 0\npress left\n" + script);
-    frame::Run.MenuItem = 6;
+    state::Run.MenuItem = 6;
     int16_t code = 0;
     toolkit::WaitEvent(x, y, 0, code);
     ASSERT_EQ(code, 1);
@@ -61,7 +61,7 @@ TEST_F(AreaOperationsTest, CopyAndMoveCarryTheBlockToTheDrop) {
           100, 100);
     ClearScreen();
     DrawBlock(100, 100, 40, 30);
-    frame::Run.OptionField = c.field;
+    state::Run.OptionField = c.field;
     int16_t x = 100, y = 100;
     AreaTool(x, y);
     toolkit::HidePointer();
@@ -80,7 +80,7 @@ TEST_F(AreaOperationsTest, EscBeforeThePickUpLeavesThePicture) {
   ClearScreen();
   DrawBlock(100, 100, 40, 30);
   const std::vector<uint8_t> before = Page();
-  frame::Run.OptionField = 1;
+  state::Run.OptionField = 1;
   int16_t x = 100, y = 100;
   AreaTool(x, y);
   toolkit::HidePointer();
@@ -93,7 +93,7 @@ TEST_F(AreaOperationsTest, FlipTurnsATallRectangleAcrossBothBuffers) {
   Press("mickeys 19 299\nmickeys 0 0\nrelease", 64, 40);
   FillPattern();
   const std::vector<uint8_t> before = Page();
-  frame::Run.OptionField = 4;
+  state::Run.OptionField = 4;
   int16_t x = 64, y = 40;
   AreaTool(x, y);
   EXPECT_EQ(x, 64);
@@ -151,12 +151,12 @@ TEST_F(AreaOperationsTest, MagnifierStrokesPaintOrEraseAndOkWritesThemBack) {
   for (const Case& c : cases) {
     Begin(18, "drag 276 145 340 145\ndrag 388 145 420 145\nclick " + std::to_string(c.answerX) +
                   " 328");
-    frame::Run.MenuItem = 6;
+    state::Run.MenuItem = 6;
     FillPattern();
     const int row = c.blockTop + 5;
     for (int i = 0; i < 32; ++i) platform::PutPixel(c.blockLeft + i, row, i < 16 ? 0 : 9);
     const std::vector<uint8_t> before = Page();
-    frame::Run.OptionField = 3;
+    state::Run.OptionField = 3;
     const int16_t speed = Config.MouseSpeed = 3;
     int16_t x = c.clickX, y = c.clickY;
     AreaTool(x, y);

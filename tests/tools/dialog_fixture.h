@@ -14,7 +14,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/windows.h"
 #include "tools_fixture.h"
@@ -50,7 +50,7 @@ class DialogFixture : public ToolsFixture {
     Begin(mode, script, inputMode);
     std::string error;
     ASSERT_TRUE(host_.Open(host::HeadlessOptions{script, "", SoundLog(), 1}, error)) << error;
-    frame::Configuration& c = Config;
+    state::Configuration& c = Config;
     c.AdapterKind = mode == 16 ? 4 : mode == 17 ? 2 : 1;
     c.PaletteMax = 63;
     c.ShadeColour2 = c.MaxColour == 15 ? 9 : 1;
@@ -67,12 +67,12 @@ class DialogFixture : public ToolsFixture {
     toolkit::ResetWindows();
     int16_t device = 2, ignored = 0;
     toolkit::InitPointer(device, ignored);
-    frame::Run.InputMode = inputMode;
+    state::Run.InputMode = inputMode;
     SetTexts();
   }
 
   static void SetTexts() {
-    resources::TextTables& t = resources::Texts;
+    state::TextTables& t = state::Texts;
     const char* settings[] = {"Settings",
                               "Boxes:",
                               "Outline",

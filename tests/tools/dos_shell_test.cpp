@@ -15,7 +15,7 @@
 namespace tools {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 class ShellTest : public tools_test::DialogFixture {
  protected:
@@ -48,7 +48,7 @@ class ShellTest : public tools_test::DialogFixture {
     return n;
   }
   void ExpectBackOnTheGraphicsScreen(int16_t mode) {
-    EXPECT_EQ(frame::Run.CurrentMode, mode);
+    EXPECT_EQ(state::Run.CurrentMode, mode);
     EXPECT_EQ(platform::Video.displayPage, 0);
     EXPECT_TRUE(AreaPixels() == area_) << "drawing area of mode " << mode;
     EXPECT_FALSE(toolkit::Screen.Slots[2].upper.Whole()) << "the undo snapshot is gone";
@@ -85,10 +85,10 @@ TEST_F(ShellTest, SettingsRunTheSetupDialogThenTheShell) {
   OpenShell("test -f TRACELIN.CFG && echo after > ORDER.TXT",
             tools_test::ClickCell(60, 11) + "\n" + tools_test::ClickCell(60, 12) +
                 "\nclick 450 280\nkey Enter\nkey Enter\nkey Enter\ntype Y\nkey Enter\nkey Enter");
-  resources::Texts.SetupTextLoaded = 1;
+  state::Texts.SetupTextLoaded = 1;
   SettingsScreen();
   EXPECT_TRUE(std::filesystem::exists(HostFile("ORDER.TXT")));
-  EXPECT_EQ(resources::Texts.SetupTextLoaded, 0);
+  EXPECT_EQ(state::Texts.SetupTextLoaded, 0);
   ExpectBackOnTheGraphicsScreen(18);
 }
 

@@ -14,7 +14,7 @@
 namespace tools {
 namespace {
 
-using frame::Config;
+using state::Config;
 using tools_test::Difference;
 
 // The mouse pressed where it stands, moved by each "dx dy" of motions, stopped and released.

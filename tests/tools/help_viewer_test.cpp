@@ -13,7 +13,7 @@
 namespace tools {
 namespace {
 
-using frame::Config;
+using state::Config;
 
 // Contents lines "Topic 1".."Topic 19"; topic 1 of two lines, topic 5 of 30, topic 7 of two
 // lines and a comment whose number (9) ends it before its third; topic 25 stops the index.
@@ -85,7 +85,7 @@ TEST_F(HelpTest, ContentsSelectionWrapsAndEscClosesHelp) {
   for (const int16_t mode : {int16_t{18}, int16_t{16}}) {
     OpenHelp("key Up\nshot " + Shot("up") + "\nkey Down\nshot " + Shot("down") + "\nkey Esc", mode);
     Config.CurrentColour = 4;
-    frame::Run.AreaCursorShape = 5;
+    state::Run.AreaCursorShape = 5;
     EXPECT_EQ(View(0), 0);
     EXPECT_EQ(Line("up", 22, true), "Topic 19") << mode;
     EXPECT_EQ(Line("down", 4, true), "Topic 1") << mode;
@@ -94,7 +94,7 @@ TEST_F(HelpTest, ContentsSelectionWrapsAndEscClosesHelp) {
     EXPECT_EQ(tools_test::Difference(Page(), before_), "") << mode;
     EXPECT_EQ(platform::Video.displayPage, 0);
     EXPECT_EQ(platform::VideoServices.foreground, 4);
-    EXPECT_EQ(frame::Run.AreaCursorShape, 5);
+    EXPECT_EQ(state::Run.AreaCursorShape, 5);
   }
 }
 
@@ -141,7 +141,7 @@ TEST_F(HelpTest, AKeypadClickOnAnArrowScrollsOnceAndSoundsAtTheEnd) {
   OpenHelp("key Down\ntype 6666666666666\ntype 2\nkey Enter\nshot " + Shot("keypad") +
                "\nkey Esc\nkey Esc",
            18);
-  frame::Run.InputMode = 1;
+  state::Run.InputMode = 1;
   EXPECT_EQ(View(5), 0);
   EXPECT_EQ(Line("keypad", 4), "Line 1");
   EXPECT_EQ(Tunes(tools_test::kAttentionTune), 1);

@@ -17,7 +17,7 @@
 namespace tools {
 namespace {
 
-using frame::Config;
+using state::Config;
 using tools_test::ClickCell;
 
 // The window spans columns 10..69 and rows 4..18 of the 640 x 480 screen; its answer line is
@@ -28,7 +28,7 @@ const std::string kCancel = "key Esc";
 class SettingsTest : public tools_test::DialogFixture {
  protected:
   bool ConfigWritten() const { return std::filesystem::exists(HostFile("TRACELIN.CFG")); }
-  // The configuration as the file holds it, read into frame::Config.
+  // The configuration as the file holds it, read into state::Config.
   static void ReadBack() {
     int16_t status = -1;
     resources::ReadConfig(status);
@@ -43,12 +43,12 @@ TEST_F(SettingsTest, WorkingOptionsWriteNoConfigurationAndStoredOnesDo) {
     bool written;
     std::function<bool()> changed;
   } cases[] = {
-      {"grid", ClickCell(40, 9) + "\n" + kOk, false, [] { return frame::Run.SnapLevel == 2; }},
+      {"grid", ClickCell(40, 9) + "\n" + kOk, false, [] { return state::Run.SnapLevel == 2; }},
       {"rectangle fill", ClickCell(20, 8) + "\n" + kOk, false,
        [] { return Choices.BoxFillChoice == 2; }},
       // The keypad takes over at once: digits walk the pointer from row 10 to OK, Enter clicks.
       {"pointing device", ClickCell(20, 10) + "\ntype 3333333\ntype 66666666666\nkey Enter", false,
-       [] { return frame::Run.InputMode == 1; }},
+       [] { return state::Run.InputMode == 1; }},
       {"mouse speed", ClickCell(40, 14) + "\ntype 5\nkey Enter\n" + kOk, true,
        [] { return Config.MouseSpeed == 5; }},
       {"drawing directory", ClickCell(40, 15) + "\nkey End\ntype 2\nkey Enter\n" + kOk, true,
@@ -76,12 +76,12 @@ TEST_F(SettingsTest, CancelPutsEveryValueBack) {
   engine::Engine.FillMode = 3;
   SettingsScreen();
   EXPECT_EQ(Choices.BoxFillChoice, 1);
-  EXPECT_EQ(frame::Run.SnapLevel, 0);
+  EXPECT_EQ(state::Run.SnapLevel, 0);
   EXPECT_EQ(engine::Engine.FillMode, 3);
   EXPECT_EQ(Config.MouseSpeed, 4);
   EXPECT_EQ(platform::Mouse.doubleSpeed, 16);  // the driver's threshold follows the speed
   EXPECT_EQ(Config.UserDirectory, "C:\\MACROS");
-  EXPECT_EQ(frame::Run.InputMode, 2);
+  EXPECT_EQ(state::Run.InputMode, 2);
   EXPECT_FALSE(ConfigWritten());
 }
 
@@ -155,7 +155,7 @@ TEST_F(SettingsTest, PointingDeviceRowsFollowTheConfiguredDevice) {
       EXPECT_EQ(ShotText("device", row, 20, 6, true) == labels[row - 10], row == c.shown)
           << "device " << c.device << ", row " << c.clicked << " clicked, row " << row;
     }
-    EXPECT_EQ(frame::Run.InputMode, 2);  // Cancel
+    EXPECT_EQ(state::Run.InputMode, 2);  // Cancel
   }
 }
 

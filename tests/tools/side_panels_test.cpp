@@ -15,7 +15,7 @@
 namespace tools {
 namespace {
 
-using frame::Config;
+using state::Config;
 using tools_test::Difference;
 
 class SidePanelsTest : public tools_test::ToolsFixture {};
@@ -183,7 +183,7 @@ TEST_F(SidePanelsTest, InvertButtonKeepsTheOldPictureForAnUndo) {
   } cases[] = {{18, 1, true}, {18, 11, true}, {18, 6, false}, {18, 0, false}, {6, 14, true}};
   for (const Case& c : cases) {
     Begin(c.mode);
-    frame::Run.MenuItem = c.item;
+    state::Run.MenuItem = c.item;
     FillPattern();
     const std::vector<uint8_t> before = Page();
     const int16_t buttonY = static_cast<int16_t>(15 * Config.PanelSlot + 2);

@@ -24,7 +24,7 @@
 
 namespace tools_test {
 
-using frame::Config;
+using state::Config;
 
 // Glyph 7 of the default font: the side panels' marker, 9 x 9 pixels from (1, 1).
 inline const std::array<const char*, 12> kMarkerRows = {
@@ -37,7 +37,7 @@ class ToolsFixture : public testing_support::ProgramFixture {
   // The mode's screen with the pointing device (1 keypad, 2 mouse) and the event script.
   void Begin(int16_t mode, const std::string& script = "", int16_t inputMode = 2) {
     Start(mode, script);
-    frame::Configuration& c = Config;
+    state::Configuration& c = Config;
     const int cw = c.CellWidth, ch = c.CellHeight;
     c.PanelSlot = base::Cint(ch * c.TextRows / 25.0);
     c.AreaLeft = static_cast<int16_t>(8 * cw);
@@ -48,14 +48,14 @@ class ToolsFixture : public testing_support::ProgramFixture {
     c.MouseSpeed = 1;
     engine::BuildDrawingTables();
     for (size_t i = 0; i < engine_test::kKeywords.size(); ++i) {
-      resources::Texts.DialogueText[210 + i] = engine_test::kKeywords[i];
+      state::Texts.DialogueText[210 + i] = engine_test::kKeywords[i];
     }
     engine::Engine.WindowRight = static_cast<float>(c.AreaRight - c.AreaLeft);
     engine::Engine.WindowTop = static_cast<float>(c.AreaBottom - c.AreaTop);
     engine::SetTransform(0, 0);
     BuildPointer();
-    frame::Run.InputMode = inputMode;
-    frame::Run.AreaCursorShape = 5;
+    state::Run.InputMode = inputMode;
+    state::Run.AreaCursorShape = 5;
   }
 
   // Every pointer shape a 3 x 3 block at its corner; glyph 7 the marker.

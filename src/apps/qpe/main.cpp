@@ -2,6 +2,8 @@
 // started from unless a window or the headless host is asked for.
 #include "apps/common/program_start.h"
 #include "drivers/driver_editor.h"
+#include "state/program_end.h"
+#include "toolkit/screen.h"
 
 int main(int argc, char** argv) {
   const char* usage =
@@ -10,6 +12,7 @@ int main(int argc, char** argv) {
   apps::PreferTerminalHost();
   apps::Started started = apps::StartProgram(argc, argv, "qpe", usage);
   if (started.done) return started.status;
+  state::TextScreenAtEnd = toolkit::SetTextScreen;
   drivers::ResetDriverEditor();
   drivers::RunDriverEditor();
 }

@@ -16,13 +16,13 @@
 #include "fonts/font_files.h"
 #include "frame/graphics_start.h"
 #include "frame/program_reset.h"
-#include "frame/program_state.h"
 #include "output/device_output.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_names.h"
 #include "resources/config_file.h"
 #include "resources/text_files.h"
 #include "scriptfiles/script_files.h"
+#include "state/program_state.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -136,7 +136,7 @@ void StartRun(const std::vector<platform::DriveMapping>& drives) {
   platform::Config.startDrive = 2;
   platform::Config.startDirectory.clear();
   frame::ResetWholeProgram();
-  frame::Run.EndStatus = 1;  // every end through EndProgram is a failure here
+  state::Run.EndStatus = 1;  // every end through EndProgram is a failure here
   toolkit::Messages.ToStandardError = true;
 
   toolkit::SetTextScreen();
@@ -169,7 +169,7 @@ bool StartDrawing(int16_t adapter, const std::string& drive, const std::string& 
                   DrawingFont& font) {
   resources::SetAdapterValues(adapter);
   resources::DeriveColours();
-  frame::Config.UserDirectory = kUserDrive;
+  state::Config.UserDirectory = kUserDrive;
   int16_t result = 0;
   fonts::LoadDefaultFont(font.name, font.title, font.characterWidth, result);
   if (result != 0) return false;

@@ -12,9 +12,9 @@
 #include "engine/device_jobs.h"
 #include "engine/script_player.h"
 #include "files/file_checks.h"
-#include "frame/program_state.h"
 #include "platform/devices/printer.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 
 namespace batch {
 
@@ -82,8 +82,8 @@ int Plot(const PlotOptions& options) {
             platform::DriveMapping{user.string(), false, false, -1},
             platform::DriveMapping{staging.Path().string(), false, false, -1}});
   if (!DriverOfKind(kStagingDrive, driverName, false)) return 1;
-  frame::Config.PrinterPort = 0;
-  frame::Config.VectorDriverName = driverName;
+  state::Config.PrinterPort = 0;
+  state::Config.VectorDriverName = driverName;
   DrawingFont font;
   if (!StartDrawing(1, kStagingDrive, scriptName, font)) return 1;
 

@@ -8,12 +8,12 @@
 #include "apps/tracelin_batch/batch_run.h"
 #include "apps/tracelin_batch/command_arguments.h"
 #include "files/file_checks.h"
-#include "frame/program_state.h"
 #include "output/device_output.h"
 #include "output/print_settings.h"
 #include "output/raster_print.h"
 #include "platform/devices/printer.h"
 #include "platform/machine.h"
+#include "state/program_state.h"
 #include "toolkit/messages.h"
 
 namespace batch {
@@ -76,8 +76,8 @@ int Print(const PrintOptions& options) {
   files::Checks.StartDirectory = kStagingDrive;
   int16_t result = 0;
   if (DriverOfKind(kStagingDrive, driverName, true)) {
-    frame::Config.RasterDriverName = driverName;
-    frame::Config.PrinterPort = 0;
+    state::Config.RasterDriverName = driverName;
+    state::Config.PrinterPort = 0;
     toolkit::Messages.LastShown = 0;
     output::InitPrintSettings();
     result = toolkit::Messages.LastShown;

@@ -9,11 +9,11 @@
 #include "apps/tracelin_batch/batch_run.h"
 #include "apps/tracelin_batch/command_arguments.h"
 #include "engine/script_player.h"
-#include "frame/program_state.h"
 #include "output/picture_file.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
+#include "state/program_state.h"
 
 namespace batch {
 
@@ -56,7 +56,7 @@ host::Frame Crop(const host::Frame& frame, int x1, int y1, int x2, int y2) {
 }
 
 bool WriteOutput(const RenderOptions& options) {
-  const frame::Configuration& c = frame::Config;
+  const state::Configuration& c = state::Config;
   const int x1 = options.fullScreen ? 0 : c.AreaLeft;
   const int y1 = options.fullScreen ? 0 : c.AreaTop;
   const int x2 = options.fullScreen ? 80 * c.CellWidth - 1 : c.AreaRight;
@@ -64,9 +64,9 @@ bool WriteOutput(const RenderOptions& options) {
   if (EndsWith(options.output, ".msp")) {
     platform::PlanarImage image;
     platform::GetImage(x1, y1, x2, y2, image);
-    const std::vector<uint8_t> bytes =
-        output::EncodePictureFile(image, static_cast<int16_t>(c.AreaRight - c.AreaLeft),
-                                  static_cast<int16_t>(c.AreaBottom - c.AreaTop), frame::Run.CurrentMode);
+    const std::vector<uint8_t> bytes = output::EncodePictureFile(
+        image, static_cast<int16_t>(c.AreaRight - c.AreaLeft),
+        static_cast<int16_t>(c.AreaBottom - c.AreaTop), state::Run.CurrentMode);
     return apps::WriteReplacing(
         options.output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
         apps::TemporaryBeside(options.output));

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace resources {
+namespace state {
 
 struct TextTables {
   std::array<std::string, 243> DialogueText;  // numbers 1..242
@@ -25,4 +25,4 @@ const std::string& DialogueText(int number);
 const std::string& ErrorText(int number);
 const std::string& SetupText(int number);
 
-}  // namespace resources
+}  // namespace state

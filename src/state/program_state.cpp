@@ -1,6 +1,6 @@
-#include "frame/program_state.h"
+#include "state/program_state.h"
 
-namespace frame {
+namespace state {
 
 Configuration Config;
 RunState Run;
@@ -10,4 +10,4 @@ void ResetProgramState() {
   Run = RunState{};
 }
 
-}  // namespace frame
+}  // namespace state

@@ -1,6 +1,6 @@
-#include "resources/text_tables.h"
+#include "state/text_tables.h"
 
-namespace resources {
+namespace state {
 
 TextTables Texts;
 
@@ -22,4 +22,4 @@ const std::string& DialogueText(int number) { return Lookup(Texts.DialogueText, 
 const std::string& ErrorText(int number) { return Lookup(Texts.ErrorText, number); }
 const std::string& SetupText(int number) { return Lookup(Texts.SetupText, number); }
 
-}  // namespace resources
+}  // namespace state

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace frame {
+namespace state {
 
 // Before a configuration is read, the values hold what a first installation proposes for the
 // machine the program runs on: a VGA adapter (choice 1), a mouse, LPT1 and COM1.
@@ -89,4 +89,4 @@ extern RunState Run;
 // Fresh values, as before the start-up.
 void ResetProgramState();
 
-}  // namespace frame
+}  // namespace state

@@ -1,0 +1,1 @@
+#include "first/a.h"

@@ -1,0 +1,15 @@
+cmake_minimum_required(VERSION 3.20)
+# Lists the symbols of PROGRAM with nm and checks the drawing parts among them: EXPECT "absent"
+# fails on any of them, EXPECT "present" on one missing (which shows the check sees them).
+execute_process(COMMAND "${NM}" -C "${PROGRAM}" OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm could not read ${PROGRAM}")
+endif()
+foreach(name RectangleTool BrushTool DrawSidePanels DrawChart PlayScript)
+  string(REGEX MATCH "[^\n]*[ :]${name}\\([^\n]*" line "${symbols}")
+  if(EXPECT STREQUAL "absent" AND line)
+    message(FATAL_ERROR "${PROGRAM} links ${name}: ${line}")
+  elseif(EXPECT STREQUAL "present" AND NOT line)
+    message(FATAL_ERROR "${PROGRAM} has no ${name}")
+  endif()
+endforeach()
