@@ -50,6 +50,10 @@
 
 namespace frame {
 
+MainLoopState MainLoop;
+
+void ResetMainLoop() { MainLoop = MainLoopState{}; }
+
 namespace {
 
 enum class Next { Caller, Dispatcher };
@@ -68,13 +72,6 @@ constexpr int kFontsTitle = 38;
 constexpr int kViewListsTitle = 40;
 constexpr int kNothingRecordedTitle = 205;
 constexpr int kNothingRecordedQuestion = 206;
-
-// Item 14's text typed with the text tool and not yet recorded, with its place, colour and size.
-struct PendingText {
-  std::string text;
-  int16_t x = 0, y = 0, colour = 0, size = 1;
-};
-PendingText Pending;
 
 bool SnapshotHeld() { return toolkit::Screen.Slots[kSnapshotSlot].upper.Whole(); }
 
@@ -424,12 +421,11 @@ void WithoutSnapshot(Operation operation) {
   if (release) TakeSnapshot();
 }
 
-void ForgetPendingText() { Pending = PendingText{}; }
+void ForgetPendingText() { MainLoop.Pending = PendingText{}; }
 
 void RecordPendingText() {
-  if (!Pending.text.empty()) {
-    fonts::RecordPendingText(Pending.text, Pending.x, Pending.y, Pending.colour, Pending.size);
-  }
+  const PendingText& p = MainLoop.Pending;
+  if (!p.text.empty()) fonts::RecordPendingText(p.text, p.x, p.y, p.colour, p.size);
   ForgetPendingText();
 }
 
@@ -530,7 +526,8 @@ void OptionRowLoop(int16_t item) {
       }
       int16_t x = 0, y = 0;
       ClampedClick(x, y);
-      fonts::TextTool(x, y, Pending.text, Pending.x, Pending.y, Pending.colour, Pending.size);
+      PendingText& p = MainLoop.Pending;
+      fonts::TextTool(x, y, p.text, p.x, p.y, p.colour, p.size);
       MarkDrawn();
       continue;
     }
@@ -616,7 +613,7 @@ void RunItem(int16_t item) {
     case 6: AreaOperationsLoop(); break;
     case 8: PaintLoop(); break;
     case 14:
-      Pending = PendingText{"", Run.PointerX, Run.PointerY, Config.CurrentColour, 1};
+      MainLoop.Pending = PendingText{"", Run.PointerX, Run.PointerY, Config.CurrentColour, 1};
       OptionRowLoop(item);
       break;
     case 7:

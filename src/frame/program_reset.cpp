@@ -8,6 +8,7 @@
 #include "engine/script_player.h"
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
+#include "frame/main_loop.h"
 #include "frame/program_state.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
@@ -30,6 +31,7 @@ namespace frame {
 void ResetWholeProgram() {
   platform::ResetMachine();
   ResetProgramState();
+  ResetMainLoop();
   resources::ResetTextTables();
   toolkit::ResetScreen();
   toolkit::ResetPointer();
