@@ -21,6 +21,7 @@
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
 #include "toolkit/pointer.h"
+#include "toolkit/run_context.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 #include "tools/side_panels.h"
@@ -398,7 +399,7 @@ void PrepareDeviceJob(int16_t& result) {
   }
   if (d.DeviceType == kPlotterDevice) ReadPenTable();
 
-  if (d.Unattended == 1) {
+  if (toolkit::Context.Unattended) {
     d.Options = d.Preset;
   } else {
     int16_t answer = 0;
@@ -415,7 +416,7 @@ void PrepareDeviceJob(int16_t& result) {
   // Only the plotter can write to a file; the page device always goes to the port.
   if (d.DeviceType != kPlotterDevice) d.Options.PlotToFile = 0;
   if (toFile) {
-    if (d.Unattended == 1) {
+    if (toolkit::Context.Unattended) {
       d.OutputPath = d.PresetFile;
     } else {
       std::string file;
@@ -438,7 +439,7 @@ void PrepareDeviceJob(int16_t& result) {
          result);
   }
   if (result != 0) return;
-  if (d.Unattended == 1) return;
+  if (toolkit::Context.Unattended) return;
   int16_t x = toolkit::kAnswerOnly, y = 0;
   toolkit::OpenWindow(30, 8, 64, 12, x, y);
   d.StatusWindowOpen = 1;

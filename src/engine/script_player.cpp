@@ -25,6 +25,7 @@
 #include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 #include "tools/side_panels.h"
 
 namespace engine {
@@ -303,7 +304,7 @@ void PlayPause(Playback& p) {
 void PlayWaitKey(Playback& p) {
   toolkit::SoundDone();
   platform::FlushKeyboard();
-  if (Player.KeyWaitContinues == 1) return;
+  if (toolkit::Context.KeyWaitsContinue) return;
   for (;;) {
     int16_t character = 0, scan = 0, shift = 0;
     platform::KeyPoll(character, scan, shift);

@@ -31,10 +31,8 @@ enum class PlaybackEnd : int16_t {
 };
 
 struct PlayerState {
-  // Run options for a playback without a person at the keyboard (a batch run). Escape keeps
-  // working either way.
-  int16_t KeyWaitContinues = 0;  // 1: a wait for a key continues at once
-  int32_t LineLimit = 0;         // commands executed before playback stops; 0: no limit
+  // For a playback without a person at the keyboard (a batch run); Escape keeps working.
+  int32_t LineLimit = 0;  // commands executed before playback stops; 0: no limit
 
   // What the last playback did.
   PlaybackEnd LastEnd = PlaybackEnd::ScriptEnded;

@@ -20,6 +20,7 @@
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
+#include "toolkit/run_context.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 #include "tools/help_viewer.h"
@@ -36,6 +37,7 @@ void ResetWholeProgram() {
   toolkit::ResetScreen();
   toolkit::ResetPointer();
   toolkit::ResetMessages();
+  toolkit::ResetRunContext();
   toolkit::ResetEventService();
   toolkit::ResetWindows();
   toolkit::ResetFieldEdit();

@@ -9,6 +9,7 @@
 #include "platform/devices/tunes.h"
 #include "platform/video/video_services.h"
 #include "resources/text_tables.h"
+#include "toolkit/run_context.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -37,11 +38,11 @@ void ResetMessages() { Messages = MessageState{}; }
 // function keys keeps a stray command key from skipping a message no one has read.
 void MessageBox(const std::string& extra, int16_t n) {
   Messages.LastShown = n;
-  if (Messages.Show != nullptr && !Messages.ToStandardError) {
+  if (Messages.Show != nullptr && !Context.MessagesToStandardError) {
     Messages.Show(extra, n);
     return;
   }
-  if (Messages.ToStandardError) {
+  if (Context.MessagesToStandardError) {
     const std::string& text =
         resources::ErrorText(n).empty() ? resources::ErrorText(64) : resources::ErrorText(n);
     std::fprintf(stderr, "message %d: %s%s\n", n, text.c_str(),

@@ -14,6 +14,7 @@
 #include "platform/video/video_services.h"
 #include "support/program_fixture.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 
 namespace drivers {
 namespace {
@@ -36,7 +37,7 @@ class DriverEditorTest : public testing_support::ProgramFixture {
     platform::ResetDrives();
     files::BuildDriveList();
     // The shared checks report through the drawing program's box; without waiting here.
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     ResetDriverEditor();
     ReadEditorFiles();
     DrawMainFrame();

@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "support/program_fixture.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 
 namespace drivers {
 namespace {
@@ -28,7 +29,7 @@ class DriverFilesTest : public testing_support::ProgramFixture {
     platform::Config.drives[2].hostDirectory = dir_.string();
     platform::ResetDrives();
     files::BuildDriveList();
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     ResetDriverFiles();
   }
   void TearDown() override {

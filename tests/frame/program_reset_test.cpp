@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "frame/main_loop.h"
+#include "toolkit/run_context.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ TEST(ProgramReset, ClearsWhatTheLastRunLeft) {
        [] {
          const frame::PendingText& p = frame::MainLoop.Pending;
          return p.text.empty() && p.x == 0 && p.y == 0 && p.colour == 0 && p.size == 1;
+       }},
+      {"a batch run's switches",
+       [] {
+         toolkit::Context = {true, true, true};
+       },
+       [] {
+         const toolkit::RunContext& c = toolkit::Context;
+         return !c.Unattended && !c.KeyWaitsContinue && !c.MessagesToStandardError;
        }},
   };
   for (const LeftoverCase& c : cases) {

@@ -17,6 +17,7 @@
 #include "support/program_fixture.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
+#include "toolkit/run_context.h"
 
 namespace output {
 namespace {
@@ -40,7 +41,7 @@ class DeviceOutputTest : public testing_support::ProgramFixture {
     platform::Config.printers[0] = "sim";
     platform::SetPrinterState(1, printerState, timeoutAfter);
     Config.PrinterPort = 0;
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     ResetDeviceOutput();
     drivers::ResetDriverFiles();
   }

@@ -26,6 +26,7 @@
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
+#include "toolkit/run_context.h"
 #include "toolkit/screen.h"
 
 namespace batch {
@@ -137,7 +138,9 @@ void StartRun(const std::vector<platform::DriveMapping>& drives) {
   platform::Config.startDirectory.clear();
   frame::ResetWholeProgram();
   frame::Run.EndStatus = 1;  // every end through EndProgram is a failure here
-  toolkit::Messages.ToStandardError = true;
+  // Nobody is at the screen: jobs take their presets, key waits go on, messages go to stderr.
+  toolkit::Context = {
+      .Unattended = true, .KeyWaitsContinue = true, .MessagesToStandardError = true};
 
   toolkit::SetTextScreen();
   resources::ReadErrorFile();
@@ -186,7 +189,6 @@ bool StartDrawing(int16_t adapter, const std::string& drive, const std::string& 
 }
 
 int PlayLoadedScript(int16_t mode, long maxSteps, DrawingFont& font) {
-  engine::Player.KeyWaitContinues = 1;
   engine::Player.LineLimit = static_cast<int32_t>(maxSteps);
   std::string viewList, chartData;
   toolkit::Messages.LastShown = 0;

@@ -88,7 +88,6 @@ int Plot(const PlotOptions& options) {
 
   engine::ResetDeviceJobs();
   engine::DeviceJobState& jobs = engine::DeviceJobs;
-  jobs.Unattended = 1;
   jobs.DriverDirectory = kStagingDrive;
   jobs.Preset.Copies = static_cast<int16_t>(options.copies);
   jobs.Preset.PlotToFile = 1;  // the plotter writes the file itself
