@@ -27,7 +27,6 @@ constexpr const char* kNamesMark = "$\\v=";
 constexpr size_t kMarkLength = 4;
 constexpr char kEndOfFileMark = '\x1A';
 constexpr size_t kTextTestBytes = 512;
-constexpr int32_t kStringReserve = 5000;
 constexpr int32_t kLoadStringSpace = 8192;
 constexpr int16_t kChartItem = 9;  // the main menu's chart item
 
@@ -202,7 +201,7 @@ void LoadChartTable(const std::string& directory, const std::string& name, int16
   if (result != 0) return;
   ClearRowLabels();
 
-  const int32_t freeBytes = platform::FreeStringSpace() - kStringReserve;
+  const int32_t freeBytes = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (freeBytes < kLoadStringSpace) {
     result = 47;
     toolkit::MessageBox(resources::DialogueText(190) + base::NumberText(freeBytes), result);

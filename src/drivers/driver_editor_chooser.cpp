@@ -24,7 +24,6 @@ constexpr int16_t kTitleRow = 11, kDividerRow = 12, kFirstRow = 13, kRows = 10;
 constexpr int16_t kListColumn = 22;
 constexpr size_t kListWidth = 55;
 constexpr int32_t kMostEntries = 256;
-constexpr int32_t kReserve = 5000;
 constexpr int16_t kMemoryMessage = 47;
 constexpr int16_t kFrameColour = 11, kListColour = 7;
 constexpr uint8_t kEnterCharacter = 13;
@@ -91,7 +90,7 @@ bool BuildList(Chooser& c) {
   files::CheckDrive(c.directory, status);
   files::Checks.ReadOnly = 0;
   if (status != 0) return false;
-  const int32_t free = platform::FreeStringSpace() - kReserve;
+  const int32_t free = platform::FreeStringSpace() - platform::kMemoryReserve;
   const int32_t capacity =
       std::min(kMostEntries, free / static_cast<int32_t>(kListWidth + 4));
   if (capacity < 2) {

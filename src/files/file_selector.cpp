@@ -36,7 +36,6 @@ constexpr int16_t kLastRow = kBottom - 3;
 constexpr int16_t kRows = kLastRow - kFirstRow + 1;
 constexpr int16_t kPageStep = 14;
 
-constexpr int32_t kStringReserve = 5000;
 constexpr int32_t kFewestEntries = 50;
 // Entries are counted in 16 bits, whatever the string space.
 constexpr int32_t kMostEntries = 32000;
@@ -516,7 +515,7 @@ void SelectFile(std::string& directory, std::string& name, const std::string& ex
   PrepareScreen(s);
   DrawWindow(s);
 
-  const int32_t freeBytes = platform::FreeStringSpace() - kStringReserve;
+  const int32_t freeBytes = platform::FreeStringSpace() - platform::kMemoryReserve;
   s.capacity =
       std::min(base::Clng(static_cast<double>(freeBytes) / (s.listWidth + 4)), kMostEntries);
   if (s.capacity < kFewestEntries) {

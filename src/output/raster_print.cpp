@@ -36,7 +36,6 @@ constexpr int kStartQuestionText = 195;
 constexpr int kRunningText = 197;
 constexpr int kBytesFreeText = 190;
 constexpr int32_t kLineReserve = 6000;
-constexpr int32_t kMemoryReserve = 5000;
 constexpr int kMostWords = 32;
 constexpr int kMixEntries = 32;
 constexpr char kEscape = 27;
@@ -323,7 +322,7 @@ bool MeasurePicture(Job& job, int16_t& result) {
   const int32_t bytesPerColumn = job.type == 2 || job.type == 4 ? 3 : 1;
   const int32_t needed = job.dx * bytesPerColumn * job.words * 32 + kLineReserve;
   const int32_t free = platform::FreeArrayMemory();
-  if (needed <= free - kMemoryReserve) return true;
+  if (needed <= free - platform::kMemoryReserve) return true;
   result = kNotEnoughMemory;
   toolkit::MessageBox(resources::DialogueText(kBytesFreeText) + base::NumberText(free), result);
   return false;

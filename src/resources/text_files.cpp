@@ -20,7 +20,6 @@ const TextFileLayout kSetupFile{"TRCL_INI.DIA", 'I', 4, std::string::npos, 53};
 namespace {
 
 constexpr char kEndOfFileMark = '\x1A';
-constexpr int32_t kStringReserve = 5000;
 constexpr int32_t kSetupTextBytes = 68 * 140;
 
 // The number field as a decimal number: leading blanks, a sign, digits and a fraction; reading
@@ -139,7 +138,7 @@ void ReadErrorFile() {
 void ReadSetupFile() {
   EndUnlessFileExists(kSetupFile);
   ReleaseSetupText();
-  const int32_t free = platform::FreeStringSpace() - kStringReserve;
+  const int32_t free = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (kSetupTextBytes > free) {
     toolkit::MessageBox(DialogueText(190) + base::NumberText(free), 47);
     return;

@@ -21,7 +21,6 @@ using engine::Engine;
 
 constexpr char kEndOfFileMark = '\x1A';
 // What the string space must hold besides the script.
-constexpr int32_t kStringReserve = 5000;
 // Bytes a slot is reckoned at when a script is loaded, and a line when one is saved.
 constexpr int32_t kLoadBytesPerSlot = 54;
 constexpr int32_t kSaveBytesPerLine = 52;
@@ -77,7 +76,7 @@ void LoadScript(const std::string& directory, const std::string& name, int16_t& 
   const size_t slots = SlotCount();
   for (size_t slot = 0; slot <= slots; ++slot) Engine.DrawingScript[slot].clear();
 
-  const int32_t freeBytes = platform::FreeStringSpace() - kStringReserve;
+  const int32_t freeBytes = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (kLoadBytesPerSlot * Engine.ScriptCapacity > freeBytes) {
     result = 47;
     toolkit::MessageBox(resources::DialogueText(190) + base::NumberText(freeBytes), result);

@@ -32,7 +32,6 @@ constexpr int16_t kShiftInsCode = 219;
 constexpr int16_t kShiftDelCode = 220;
 
 constexpr int kHintText = 192;
-constexpr int32_t kStringReserve = 5000;
 constexpr int16_t kScriptMenuItem = 12;
 constexpr int16_t kPrefixWidth = 6;  // "nnnn: " in front of each line
 
@@ -202,14 +201,14 @@ void ListEditor(const std::string& title, std::span<std::string> lines, int16_t&
   OpenArea(e, title);
 
   // The copy for the Esc question, when the string space holds it.
-  const double room = static_cast<double>(platform::FreeStringSpace() - kStringReserve) /
-                      static_cast<double>(width + 4);
+  const int32_t free = platform::FreeStringSpace() - platform::kMemoryReserve;
+  const double room = static_cast<double>(free) / static_cast<double>(width + 4);
   const bool backedUp = e.capacity < room;
   std::vector<std::string> backup;
   if (backedUp) backup.assign(lines.begin() + 1, lines.begin() + e.capacity + 1);
 
   for (;;) {
-    if (platform::FreeStringSpace() < kStringReserve) {
+    if (platform::FreeStringSpace() < platform::kMemoryReserve) {
       const auto cut = std::max(LastUsedLine(e), e.line);
       if (cut != e.count) {
         e.count = cut;

@@ -39,7 +39,6 @@ constexpr int kBottomLineText = 11;
 constexpr int kBytesFreeText = 190;
 constexpr int16_t kMalformedHelpMessage = 51;
 constexpr int16_t kMemoryMessage = 47;
-constexpr int32_t kStringReserve = 5000;
 constexpr int32_t kViewerStringSpace = 16384;
 
 constexpr size_t kContentsCapacity = 19;
@@ -321,7 +320,7 @@ void BuildHelpIndex() {
 }
 
 void HelpViewer(int16_t& topic) {
-  const int32_t available = platform::FreeStringSpace() - kStringReserve;
+  const int32_t available = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (available < kViewerStringSpace) {
     toolkit::MessageBox(resources::DialogueText(kBytesFreeText) + base::NumberText(available),
                         kMemoryMessage);
