@@ -50,7 +50,6 @@ constexpr int kMaxText = 70;
 constexpr int kLogText = 71;
 
 constexpr int16_t kEmptyTableMessage = 9;
-constexpr int16_t kUpCode = 121;
 
 // The kind grid: kind k on columns 11 + 6k .. 16 + 6k, the header on row 6, series s on row
 // 6 + s; the patterns from column 67.
@@ -214,7 +213,7 @@ void EditPatterns(int16_t row) {
     toolkit::IntegerField(static_cast<int16_t>(kHeaderRow + series), kPatternColumn, 2,
                           ChartTable.SeriesPattern[Index(series)], 0, 15, code);
     if (code == toolkit::kEnterCode || code == toolkit::kEscCode) return;
-    if (code == kUpCode) {
+    if (code == toolkit::kUpCode) {
       series = series == 1 ? kMostSeries : static_cast<int16_t>(series - 1);
     } else {
       series = series == kMostSeries ? int16_t{1} : static_cast<int16_t>(series + 1);
@@ -366,8 +365,8 @@ void RangeAndScaleWindow() {
   for (;;) {
     int16_t answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1) break;
-    if (answer == 2) {
+    if (answer == toolkit::kAnswerOk) break;
+    if (answer == toolkit::kAnswerCancel) {
       t.AutoRows = copy.autoRows;
       t.FirstRow = copy.firstRow;
       t.LastRow = copy.lastRow;
@@ -431,8 +430,8 @@ void ChartSettingsDialog() {
   for (;;) {
     int16_t answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1) break;
-    if (answer == 2) {
+    if (answer == toolkit::kAnswerOk) break;
+    if (answer == toolkit::kAnswerCancel) {
       t.SeriesKind = keptKinds;
       t.ChartLayout = keptLayout;
       break;

@@ -125,7 +125,7 @@ void NewChartTable(std::string& chartFileName) {
   if (frame::Run.CurrentMode != frame::Config.TextMode) {
     int16_t answer = 0;
     toolkit::ConfirmQuestion(answer);
-    if (answer == 2) return;
+    if (answer == toolkit::kAnswerCancel) return;
   }
   ResetChartTable();
   chartFileName.clear();

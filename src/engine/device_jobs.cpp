@@ -39,7 +39,6 @@ using frame::Config;
 constexpr char kEsc = '\x1B';
 constexpr char kReturn = '\r';
 constexpr int16_t kWrongValue = 54;
-constexpr int16_t kCancelled = 2;
 constexpr int32_t kPlotFileEstimate = 50000;
 constexpr int16_t kPaintWaitTicks = 90;
 constexpr size_t kPageStartEntry = 16;
@@ -62,7 +61,6 @@ constexpr int16_t kCopiesColumn = 61;
 constexpr int16_t kToFileRow = 9;
 constexpr int16_t kOptionARow = 11;
 constexpr int16_t kOptionBRow = 14;
-constexpr int16_t kBodyClick = 3;
 constexpr char kMark = '\xFE';
 
 constexpr const char* kLinePatterns[8] = {
@@ -330,8 +328,8 @@ void PlotOptionsDialog(int16_t& copies, int16_t& toFile, int16_t& optionA, int16
   for (;;) {
     int16_t answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1 || answer == 2) {
-      if (answer == 2) {
+    if (answer == toolkit::kAnswerOk || answer == toolkit::kAnswerCancel) {
+      if (answer == toolkit::kAnswerCancel) {
         copies = 1;
         toFile = 0;
         optionA = 1;
@@ -340,7 +338,7 @@ void PlotOptionsDialog(int16_t& copies, int16_t& toFile, int16_t& optionA, int16
       result = answer;
       return;
     }
-    if (answer != kBodyClick) continue;
+    if (answer != toolkit::kBodyClick) continue;
     const int column = x / Config.CellWidth;
     const int row = y / Config.CellHeight;
     if (row == kToFileRow && column >= kTextColumn && column <= kChoiceRight) {
@@ -405,7 +403,7 @@ void PrepareDeviceJob(int16_t& result) {
     int16_t answer = 0;
     DeviceJobOptions& o = d.Options;
     PlotOptionsDialog(o.Copies, o.PlotToFile, o.OptionA, o.OptionB, answer);
-    if (answer == kCancelled) {
+    if (answer == toolkit::kAnswerCancel) {
       result = output::kOutputEscaped;
       return;
     }

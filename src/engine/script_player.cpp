@@ -38,7 +38,6 @@ namespace {
 
 using frame::Config;
 
-constexpr int16_t kEscapeScan = 1;
 constexpr int kIncludeLevels = 2;  // script files opened beside the script at most
 constexpr float kTicksPerSecond = 18.2f;
 constexpr uint16_t kSolid = 0xFFFF;
@@ -79,7 +78,7 @@ void Fail(Playback& p, int16_t message) { End(p, PlaybackEnd::Message, message);
 bool EscapePressed() {
   int16_t character = 0, scan = 0, shift = 0;
   platform::KeyPoll(character, scan, shift);
-  return scan == kEscapeScan;
+  return scan == platform::kEscapeScan;
 }
 
 Pixel Map(float wx, float wy) {
@@ -308,7 +307,7 @@ void PlayWaitKey(Playback& p) {
   for (;;) {
     int16_t character = 0, scan = 0, shift = 0;
     platform::KeyPoll(character, scan, shift);
-    if (scan == kEscapeScan) {
+    if (scan == platform::kEscapeScan) {
       End(p, PlaybackEnd::Escape);
       return;
     }

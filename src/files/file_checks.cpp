@@ -108,7 +108,8 @@ bool ReplaceAllowed() {
   y = static_cast<int16_t>(7 * frame::Config.CellHeight);
   int16_t answer = 0;
   toolkit::WaitAnswer(x, y, answer);
-  return answer == 1 && Capitals(answerText) == resources::DialogueText(kYesWordText);
+  return answer == toolkit::kAnswerOk &&
+         Capitals(answerText) == resources::DialogueText(kYesWordText);
 }
 
 }  // namespace
@@ -143,7 +144,7 @@ void AskSaveName(std::string& name, const std::string& extension, int16_t& resul
   result = 0;
   int16_t answer = 0;
   toolkit::AskName(name, answer);
-  if (answer != 1) {
+  if (answer != toolkit::kAnswerOk) {
     result = 1;
     return;
   }

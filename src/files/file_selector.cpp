@@ -44,11 +44,6 @@ constexpr int16_t kSelectorShape = 3;
 // click moves one entry.
 constexpr int16_t kRepeatDelay = 4;
 
-constexpr int16_t kPgUpCode = 115;
-constexpr int16_t kPgDnCode = 116;
-constexpr int16_t kUpCode = 121;
-constexpr int16_t kDownCode = 124;
-
 constexpr int kCancelText = 175;
 constexpr int kConfirmText = 176;
 constexpr int kFilesText = 179;
@@ -470,13 +465,14 @@ int16_t RunSelector(Selector& s, std::string& chosen) {
       }
       if (mouse) return 2;
       enter = highlighted <= s.last;
-    } else if (code == kPgUpCode) {
+    } else if (code == toolkit::kPgUpCode) {
       if (highlighted > 1) PageUp(s);
-    } else if (code == kPgDnCode) {
+    } else if (code == toolkit::kPgDnCode) {
       if (highlighted < s.last) PageDown(s);
-    } else if (code == kUpCode || code == kDownCode || (mouse && column > s.right - 3)) {
-      const bool up = code == kUpCode || (mouse && row <= kFirstRow);
-      const bool down = code == kDownCode || (mouse && row >= kLastRow);
+    } else if (code == toolkit::kUpCode || code == toolkit::kDownCode ||
+               (mouse && column > s.right - 3)) {
+      const bool up = code == toolkit::kUpCode || (mouse && row <= kFirstRow);
+      const bool down = code == toolkit::kDownCode || (mouse && row >= kLastRow);
       if (!up && !down) continue;  // the bar between the arrows
       for (int16_t wait = kRepeatDelay;; wait = 1) {
         if (up) {

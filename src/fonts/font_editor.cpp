@@ -36,7 +36,6 @@ constexpr int16_t kButtonRow = 11, kPreviousColumn = 31, kNextColumn = 43, kButt
 constexpr int16_t kTitleRow = 13, kTitleColumn = 19, kTitleWidth = 32;
 constexpr int16_t kSampleColumn = 56;
 constexpr int16_t kFirstCode = 65;
-constexpr int16_t kPgUpCode = 115, kPgDnCode = 116;
 // Ticks a button is held before the character steps on by itself, then one step a tick.
 constexpr int16_t kRepeatDelay = 6;
 
@@ -306,16 +305,16 @@ void FontEditor(std::string& title, int16_t& characterWidth) {
   for (;;) {
     answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1 || answer == 2) break;
-    if (answer == kPgUpCode || answer == kPgDnCode) {
-      StepCharacter(e, x, y, answer == kPgUpCode ? int16_t{-1} : int16_t{1}, false);
-    } else if (answer == 3) {
+    if (answer == toolkit::kAnswerOk || answer == toolkit::kAnswerCancel) break;
+    if (answer == toolkit::kPgUpCode || answer == toolkit::kPgDnCode) {
+      StepCharacter(e, x, y, answer == toolkit::kPgUpCode ? int16_t{-1} : int16_t{1}, false);
+    } else if (answer == toolkit::kBodyClick) {
       BodyClick(e, x, y);
     }
   }
 
   platform::SetColours(Config.CurrentColour, Config.BackColour);
-  if (answer == 1) {
+  if (answer == toolkit::kAnswerOk) {
     title = e.title;
   } else {
     Fonts.FontGlyphs = keptGlyphs;

@@ -228,8 +228,8 @@ void TextSizeDialog(int16_t& characterWidth) {
   for (;;) {
     answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1 || answer == 2) break;
-    if (answer != 3) continue;  // command keys choose nothing here
+    if (answer == toolkit::kAnswerOk || answer == toolkit::kAnswerCancel) break;
+    if (answer != toolkit::kBodyClick) continue;  // command keys choose nothing here
     const int16_t size = SizeAt(boxes, x, y);
     if (size == 0 || size == marked) continue;
     ToggleMark(boxes, marked);
@@ -238,7 +238,7 @@ void TextSizeDialog(int16_t& characterWidth) {
     ToggleMark(boxes, marked);
   }
   platform::SetColours(Config.CurrentColour, Config.BackColour);
-  if (answer == 1) {
+  if (answer == toolkit::kAnswerOk) {
     engine::RecordCommand(engine::kRecordTextSize, Fonts.TextScaleY, 0, 0, 0, 0, 0, "");
   } else {
     Fonts.TextScaleX = keptX;

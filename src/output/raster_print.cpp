@@ -39,7 +39,6 @@ constexpr int32_t kLineReserve = 6000;
 constexpr int kMostWords = 32;
 constexpr int kMixEntries = 32;
 constexpr char kEscape = 27;
-constexpr int16_t kAnswerMode = 0;
 
 // Driver keys the job reads.
 enum Key : size_t {
@@ -341,7 +340,7 @@ void CloseProgressWindow(int16_t x, int16_t y) {
   platform::SetColours(Config.MessageColour, Config.BackColour);
   platform::WriteRepeated(9, 32, 32, 31);
   toolkit::SoundDone();
-  int16_t answer = kAnswerMode;
+  int16_t answer = toolkit::kAnswerMode;
   toolkit::WaitAnswer(x, y, answer);
   platform::SetColours(Config.CurrentColour, Config.BackColour);
 }
@@ -417,10 +416,10 @@ void PrintPicture(const std::string& directory, const std::string& name) {
   platform::SetColours(Config.MessageColour, Config.BackColour);
   const std::string& question = resources::DialogueText(kStartQuestionText);
   platform::WriteText(6, base::Cint(45 - static_cast<double>(question.size()) / 2), question);
-  int16_t answer = kAnswerMode;
+  int16_t answer = toolkit::kAnswerMode;
   toolkit::WaitAnswer(x, y, answer);
   platform::SetColours(Config.CurrentColour, Config.BackColour);
-  if (answer != 1) return;
+  if (answer != toolkit::kAnswerOk) return;
   int16_t result = 0;
   RunPrintJob(directory, name, true, result);
 }

@@ -46,7 +46,6 @@ constexpr int16_t kUnreadableList = 25;
 constexpr int16_t kShowFailed = 26;
 constexpr int16_t kLongestPause = 60;
 constexpr int16_t kTicksPerSecond = 18;
-constexpr int16_t kBodyClick = 3;  // WaitAnswer's answer for a click in the body
 
 // The timing dialogue: its window, and the buttons in columns 57..63 of three rows each, one per
 // choice; the seconds are edited inside their button.
@@ -211,12 +210,12 @@ void ViewTimingDialog(int16_t& pause) {
   for (;;) {
     int16_t answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1) return;
-    if (answer == 2) {
+    if (answer == toolkit::kAnswerOk) return;
+    if (answer == toolkit::kAnswerCancel) {
       pause = started;
       return;
     }
-    if (answer != kBodyClick) continue;  // command keys have no meaning here
+    if (answer != toolkit::kBodyClick) continue;  // command keys have no meaning here
     const int column = x / Config.CellWidth;
     const int row = y / Config.CellHeight;
     if (column < kButtonLeft || column > kButtonRight) {

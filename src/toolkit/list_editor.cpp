@@ -9,6 +9,7 @@
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
 #include "resources/text_tables.h"
+#include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -20,16 +21,6 @@ namespace toolkit {
 namespace {
 
 using frame::Config;
-
-constexpr int16_t kPgUpCode = 115;
-constexpr int16_t kPgDnCode = 116;
-constexpr int16_t kUpCode = 121;
-constexpr int16_t kDownCode = 124;
-constexpr int16_t kEscapeCode = 127;
-constexpr int16_t kCtrlHomeCode = 217;
-constexpr int16_t kCtrlEndCode = 218;
-constexpr int16_t kShiftInsCode = 219;
-constexpr int16_t kShiftDelCode = 220;
 
 constexpr int kHintText = 192;
 constexpr int16_t kScriptMenuItem = 12;
@@ -177,7 +168,7 @@ bool KeepChanges(const Editor& e) {
              static_cast<int16_t>(e.left + m), static_cast<int16_t>(e.top + 3), x, y);
   int16_t answer = 0;
   WaitAnswer(x, y, answer);
-  return answer != 2;
+  return answer != kAnswerCancel;
 }
 
 }  // namespace
@@ -268,7 +259,7 @@ void ListEditor(const std::string& title, std::span<std::string> lines, int16_t&
       case kShiftDelCode:
         DeleteLine(e);
         break;
-      case kEscapeCode:
+      case kEscCode:
         if (!KeepChanges(e) && backedUp) {
           std::copy(backup.begin(), backup.end(), lines.begin() + 1);
           count = e.capacity;

@@ -19,7 +19,6 @@ namespace {
 
 using frame::Config;
 
-constexpr int16_t kEscapeScan = 1;
 
 // A message line is centred on column 28, the middle of the message box.
 int16_t MessageBoxColumn(const std::string& text) {
@@ -96,7 +95,7 @@ void WaitTicks(int16_t& count) {
     int16_t scan = 0;
     int16_t shift = 0;
     platform::KeyPoll(character, scan, shift);
-    if (scan == kEscapeScan) {
+    if (scan == platform::kEscapeScan) {
       count = -1;
       return;
     }

@@ -53,11 +53,6 @@ constexpr int16_t kTextColumn = 10;
 constexpr int16_t kPageLines = 19;
 constexpr int16_t kContentsEntries = 19;
 
-constexpr int16_t kPgUpCode = 115;
-constexpr int16_t kPgDnCode = 116;
-constexpr int16_t kUpCode = 121;
-constexpr int16_t kDownCode = 124;
-
 constexpr int16_t kSnapshotSlot = 2;
 constexpr int16_t kHelpCursorShape = 3;
 
@@ -243,19 +238,19 @@ void RunViewer(Viewer& v) {
     if (contents && code == toolkit::kEnterCode) {
       v.topic = v.selected;
       load = true;
-    } else if (code == kPgUpCode || code == kPgDnCode) {
-      TurnPage(v, code == kPgDnCode);
-    } else if (code == kUpCode || (arrowColumn && 3.5 * ch < v.y && v.y < 5 * ch)) {
-      if (contents && code == kUpCode) {
+    } else if (code == toolkit::kPgUpCode || code == toolkit::kPgDnCode) {
+      TurnPage(v, code == toolkit::kPgDnCode);
+    } else if (code == toolkit::kUpCode || (arrowColumn && 3.5 * ch < v.y && v.y < 5 * ch)) {
+      if (contents && code == toolkit::kUpCode) {
         MoveSelection(v, -1);
       } else {
-        ScrollLines(v, true, code != kUpCode, held);
+        ScrollLines(v, true, code != toolkit::kUpCode, held);
       }
-    } else if (code == kDownCode || (arrowColumn && 22 * ch < v.y && v.y < 23.5 * ch)) {
-      if (contents && code == kDownCode) {
+    } else if (code == toolkit::kDownCode || (arrowColumn && 22 * ch < v.y && v.y < 23.5 * ch)) {
+      if (contents && code == toolkit::kDownCode) {
         MoveSelection(v, 1);
       } else {
-        ScrollLines(v, false, code != kDownCode, held);
+        ScrollLines(v, false, code != toolkit::kDownCode, held);
       }
     } else if (code == toolkit::kEscCode || (30 * cw < v.x && v.x < 50 * cw && v.y > 23 * ch)) {
       if (contents) return;

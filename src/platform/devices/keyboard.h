@@ -24,6 +24,9 @@ constexpr uint8_t kNumLockFlag = 0x20;
 constexpr uint8_t kCapsLockFlag = 0x40;
 constexpr uint8_t kInsertFlag = 0x80;
 
+// The scan code of Esc, which ends waits and playback wherever the program polls the keyboard.
+constexpr uint8_t kEscapeScan = 1;
+
 // The BIOS keeps at most 15 keys.
 constexpr size_t kKeyBufferSize = 15;
 
