@@ -12,6 +12,7 @@
 #include "fonts/font_files.h"
 #include "frame/program_state.h"
 #include "platform/video/graphics.h"
+#include "resources/message_numbers.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
 #include "toolkit/pointer.h"
@@ -338,7 +339,7 @@ void DrawChart(int16_t kind, int16_t layout, int16_t characterWidth, int16_t& re
   toolkit::HidePointer();
   ChartTableState& t = ChartTable;
   if (t.SeriesCount <= 0 || t.RowCount <= 0) {
-    result = 10;
+    result = resources::kNoChartData;
     toolkit::MessageBox("", result);
     return;
   }
@@ -363,7 +364,7 @@ void DrawChart(int16_t kind, int16_t layout, int16_t characterWidth, int16_t& re
   // The range is known before anything is drawn, so that a chart that cannot be drawn leaves
   // the drawing as it was.
   if (!FindValueRange(p)) {
-    result = 42;
+    result = resources::kChartValuesWithoutRange;
     toolkit::MessageBox("", result);
     return;
   }

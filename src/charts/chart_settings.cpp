@@ -13,6 +13,7 @@
 #include "frame/program_state.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
@@ -48,8 +49,6 @@ constexpr int kAutoScaleText = 68;
 constexpr int kMinText = 69;
 constexpr int kMaxText = 70;
 constexpr int kLogText = 71;
-
-constexpr int16_t kEmptyTableMessage = 9;
 
 // The kind grid: kind k on columns 11 + 6k .. 16 + 6k, the header on row 6, series s on row
 // 6 + s; the patterns from column 67.
@@ -411,7 +410,7 @@ void ClickSettings(int16_t column, int16_t row) {
 void ChartSettingsDialog() {
   ChartTableState& t = ChartTable;
   if (t.SeriesCount == 0 || t.RowCount == 0) {
-    toolkit::MessageBox("", kEmptyTableMessage);
+    toolkit::MessageBox("", resources::kChartTableEmpty);
     return;
   }
   const std::array<std::string, kMostSeries + 1> keptKinds = t.SeriesKind;

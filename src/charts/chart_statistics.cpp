@@ -11,6 +11,7 @@
 #include "engine/text_drawing.h"
 #include "frame/program_state.h"
 #include "platform/video/graphics.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
@@ -22,7 +23,6 @@ namespace {
 
 using frame::Config;
 
-constexpr int16_t kEmptyTableMessage = 30;
 constexpr int kHeadingText = 72;
 constexpr int kFirstColumnHead = 73;  // 73..78, one per figure
 constexpr int kSeriesCountText = 79;
@@ -120,7 +120,7 @@ SeriesStatistics MeasureSeries(int16_t series) {
 void ShowChartStatistics(int16_t characterWidth) {
   const ChartTableState& t = ChartTable;
   if (t.SeriesCount == 0 || t.RowCount == 0) {
-    toolkit::MessageBox("", kEmptyTableMessage);
+    toolkit::MessageBox("", resources::kNoStatisticsData);
     return;
   }
   // Names of series past the last one in use would stand on the count lines under the table.

@@ -9,6 +9,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -203,7 +204,7 @@ void LoadChartTable(const std::string& directory, const std::string& name, int16
 
   const int32_t freeBytes = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (freeBytes < kLoadStringSpace) {
-    result = 47;
+    result = resources::kNotEnoughMemory;
     toolkit::MessageBox(resources::DialogueText(190) + base::NumberText(freeBytes), result);
     return;
   }
@@ -216,7 +217,7 @@ void LoadChartTable(const std::string& directory, const std::string& name, int16
     return;
   }
   if (!LooksLikeText(contents)) {
-    result = 49;
+    result = resources::kNotATextFile;
     toolkit::MessageBox(name, result);
     return;
   }

@@ -13,6 +13,7 @@
 #include "platform/dos/dos_services.h"
 #include "platform/machine.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "toolkit/messages.h"
 
 namespace drivers {
@@ -24,7 +25,6 @@ constexpr int16_t kTitleRow = 11, kDividerRow = 12, kFirstRow = 13, kRows = 10;
 constexpr int16_t kListColumn = 22;
 constexpr size_t kListWidth = 55;
 constexpr int32_t kMostEntries = 256;
-constexpr int16_t kMemoryMessage = 47;
 constexpr int16_t kFrameColour = 11, kListColour = 7;
 constexpr uint8_t kEnterCharacter = 13;
 
@@ -94,7 +94,7 @@ bool BuildList(Chooser& c) {
   const int32_t capacity =
       std::min(kMostEntries, free / static_cast<int32_t>(kListWidth + 4));
   if (capacity < 2) {
-    EditorMessageBox(EditorText(104) + base::NumberText(free), kMemoryMessage);
+    EditorMessageBox(EditorText(104) + base::NumberText(free), resources::kNotEnoughMemory);
     return false;
   }
 

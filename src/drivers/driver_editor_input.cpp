@@ -9,6 +9,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/video/video_services.h"
 #include "platform/video/video_state.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/messages.h"
 
@@ -232,7 +233,7 @@ void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t charact
 
 void EditorMessageBox(const std::string& extra, int16_t n) {
   toolkit::Messages.LastShown = n;
-  if (resources::ErrorText(n).empty()) n = 64;
+  if (resources::ErrorText(n).empty()) n = resources::kUnexpectedError;
   SetMappedColours(kMessageText, kMessageBack);
   platform::ScrollUp(43, 11, 73, 14, 0);
   DrawEditorBox(11, 43, 14, 73, false);

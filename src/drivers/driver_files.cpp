@@ -8,6 +8,7 @@
 #include "files/file_checks.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
+#include "resources/message_numbers.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 
@@ -91,8 +92,8 @@ int16_t ReadDriverLines(const std::string& path, const std::string& shownName,
                         std::vector<std::string>& lines) {
   std::string bytes;
   if (platform::ReadWholeFile(path, bytes) != platform::kDosOk) {
-    toolkit::MessageBox(shownName, kDriverMissing);
-    return kDriverMissing;
+    toolkit::MessageBox(shownName, resources::kDriverMissing);
+    return resources::kDriverMissing;
   }
   lines = SplitLines(bytes);
   return 0;
@@ -178,8 +179,8 @@ void LoadDriverSlots(const std::string& directory, std::string& name, std::strin
   result = 0;
   files::CheckFileExists(directory, fileName, result);
   if (result != 0) {
-    toolkit::MessageBox(fileName, kDriverMissing);
-    fail(kDriverMissing);
+    toolkit::MessageBox(fileName, resources::kDriverMissing);
+    fail(resources::kDriverMissing);
     return;
   }
   for (auto& row : DriverFiles.DriverSlotTable) row.fill("");
@@ -207,8 +208,8 @@ void LoadDriverSlots(const std::string& directory, std::string& name, std::strin
       }
     }
     if (wrong) {
-      toolkit::MessageBox(fileName, kDriverMalformed);
-      fail(kDriverMalformed);
+      toolkit::MessageBox(fileName, resources::kDriverMalformed);
+      fail(resources::kDriverMalformed);
       return;
     }
   }
@@ -234,8 +235,8 @@ void CheckDriverValues(int16_t deviceType, int16_t& result) {
     }
   }
   if (failed) {
-    result = kDriverValueOutOfRange;
-    toolkit::MessageBox("", kDriverValueOutOfRange);
+    result = resources::kDriverValueOutOfRange;
+    toolkit::MessageBox("", resources::kDriverValueOutOfRange);
   }
 }
 
@@ -288,8 +289,8 @@ void LoadDriverKeys(const std::string& fileName, DriverKeyTable& table, int16_t 
   const std::string& directory = files::Checks.StartDirectory;
   files::CheckFileExists(directory, fileName, result);
   if (result != 0) {
-    result = kDriverMissing;
-    toolkit::MessageBox(fileName, kDriverMissing);
+    result = resources::kDriverMissing;
+    toolkit::MessageBox(fileName, resources::kDriverMissing);
     return;
   }
   std::vector<std::string> lines;
@@ -321,8 +322,8 @@ void LoadDriverKeys(const std::string& fileName, DriverKeyTable& table, int16_t 
     }
     if (wrong) {
       for (std::string& entry : table) entry.clear();
-      result = kDriverMalformed;
-      toolkit::MessageBox(fileName, kDriverMalformed);
+      result = resources::kDriverMalformed;
+      toolkit::MessageBox(fileName, resources::kDriverMalformed);
       return;
     }
   }

@@ -16,6 +16,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
@@ -38,7 +39,6 @@ using frame::Config;
 
 constexpr char kEsc = '\x1B';
 constexpr char kReturn = '\r';
-constexpr int16_t kWrongValue = 54;
 constexpr int32_t kPlotFileEstimate = 50000;
 constexpr int16_t kPaintWaitTicks = 90;
 constexpr size_t kPageStartEntry = 16;
@@ -375,7 +375,7 @@ void PrepareDeviceJob(int16_t& result) {
   d.PageLastX = d.PageLastY = 0;
   const std::string& name = Config.VectorDriverName;
   if (name.empty()) {
-    result = output::kNoDriverChosen;
+    result = resources::kNoDriverChosen;
     toolkit::MessageBox(name, result);
     return;
   }
@@ -387,9 +387,9 @@ void PrepareDeviceJob(int16_t& result) {
   if (result != 0) return;
   d.DeviceType = Rounded(d.Keys[1]);
   if (d.DeviceType < kPageDevice) {
-    result = output::kWrongDriverKind;
+    result = resources::kWrongDriverKind;
   } else if (Rounded(d.Keys[3]) < 1) {
-    result = kWrongValue;
+    result = resources::kDriverValueOutOfRange;
   }
   if (result != 0) {
     toolkit::MessageBox(name, result);

@@ -21,6 +21,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/video/graphics.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
@@ -321,7 +322,7 @@ void PlaySetFont(Playback& p) {
   int16_t result = 0;
   fonts::LoadFont(files::Checks.StartDirectory, name, p.fontTitle, p.characterWidth, result);
   if (result != 0) {
-    Fail(p, 21);
+    Fail(p, resources::kFontNotLoaded);
     return;
   }
   p.fontName = name;
@@ -335,7 +336,7 @@ void PlayChart(Playback& p) {
     int16_t result = 0;
     charts::LoadChartTable(Config.UserDirectory, name, result);
     if (result != 0) {
-      Fail(p, 22);
+      Fail(p, resources::kChartDataUnreadable);
       return;
     }
     p.chartDataName = name;
@@ -346,7 +347,7 @@ void PlayChart(Playback& p) {
     if (type == resources::DialogueText(234 + k)) kind = k;
   }
   if (kind == 0) {
-    Fail(p, 43);
+    Fail(p, resources::kUnknownChartType);
     return;
   }
   int16_t variant = FieldInteger(4);
@@ -417,7 +418,7 @@ void CarryOut(Playback& p) {
     case Command::Text:
       return PlayText(p);
     case Command::Stop:
-      return Fail(p, 19);
+      return Fail(p, resources::kStoppedByStop);
     case Command::TextSize:
       fonts::SetTextSize(p.characterWidth, FieldInteger(2));
       return;
@@ -474,7 +475,7 @@ void ExecuteOnDevice(Playback& p) {
   switch (kind) {
     case Command::Stop:
       // The page device's first pass only collects the text.
-      if (!page || DeviceJobs.Pass == 2) Fail(p, 19);
+      if (!page || DeviceJobs.Pass == 2) Fail(p, resources::kStoppedByStop);
       return;
     case Command::SetFillMode:
       if (page) return;
@@ -495,19 +496,19 @@ void PlayCommand(Playback& p, const std::string& line, int level);
 // the script includes, level 2 one that such a file includes; no deeper.
 void PlayInclude(Playback& p, int level) {
   if (level > kIncludeLevels) {
-    Fail(p, 17);
+    Fail(p, resources::kIncludesTooDeep);
     return;
   }
   const std::string name = Field(2) + scriptfiles::kScriptExtension;
   int16_t result = 0;
   files::CheckFileExists(p.directory, name, result);
   if (result != 0) {
-    Fail(p, 16);
+    Fail(p, resources::kIncludeNotFound);
     return;
   }
   std::vector<std::string> lines;
   if (scriptfiles::ReadScriptFile(p.directory, name, lines) != platform::kDosOk) {
-    Fail(p, 16);
+    Fail(p, resources::kIncludeNotFound);
     return;
   }
   for (const std::string& line : lines) {

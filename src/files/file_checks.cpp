@@ -8,6 +8,7 @@
 #include "platform/dos/dos_search.h"
 #include "platform/dos/dos_services.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
@@ -63,11 +64,11 @@ int16_t DiskTestResult(int16_t status) {
     case kDiskReady:
       return 0;
     case kDiskNotReady:
-      return 2;
+      return resources::kDriveNotReady;
     case kDiskWriteProtected:
-      return Checks.ReadOnly == 1 ? int16_t{0} : int16_t{32};
+      return Checks.ReadOnly == 1 ? int16_t{0} : resources::kWriteProtected;
     default:
-      return 31;
+      return resources::kDiskError;
   }
 }
 
@@ -78,14 +79,14 @@ void CheckFloppy(int16_t drive, int16_t& result) {
   platform::Equipment(floppies, printers, serialPorts);
   if (drive + 1 > floppies) {
     result = 14;
-    toolkit::MessageBox(DriveText(drive), 14);
+    toolkit::MessageBox(DriveText(drive), resources::kNoSuchFloppy);
     return;
   }
   int16_t status = 0;
   platform::DiskTest(drive, status);
   result = DiskTestResult(status);
   if (result == 2) {
-    toolkit::MessageBox(DriveText(drive), 2);
+    toolkit::MessageBox(DriveText(drive), resources::kDriveNotReady);
     platform::DiskTest(drive, status);
     result = DiskTestResult(status);
   }
@@ -170,7 +171,7 @@ void CheckSaveTarget(const std::string& directory, std::string& name, int32_t by
   int32_t bytesFree = 0;
   FreeSpace(directory, bytesFree);
   if (bytesNeeded > bytesFree) {
-    result = 36;
+    result = resources::kDiskFull;
     const std::string drive = DriveText(DriveOf(directory)).substr(0, 1);
     toolkit::MessageBox(resources::DialogueText(kDriveWordText) + " " + drive, result);
   }
@@ -184,7 +185,7 @@ void CheckName(std::string& name, int16_t& result) {
   const bool secondPoint = extension.find('.') != std::string::npos;
   if (base.empty() || base.size() > 8 || extension.size() > 3 || secondPoint) {
     result = 15;
-    toolkit::MessageBox(name, 15);
+    toolkit::MessageBox(name, resources::kInvalidFileName);
     name.clear();
   }
 }
@@ -202,7 +203,7 @@ void CheckDrive(const std::string& directory, int16_t& result) {
   platform::FindFirst(line, status);
   if (status != platform::kDosOk && status != platform::kDosNoMoreFiles) {
     result = 1;
-    toolkit::MessageBox(directory, 1);
+    toolkit::MessageBox(directory, resources::kDirectoryUnreadable);
   }
 }
 
@@ -220,8 +221,8 @@ void CheckFileExists(const std::string& directory, const std::string& name, int1
     result = 1;
     return;
   }
-  result = 3;
-  toolkit::MessageBox(name, 3);
+  result = resources::kFileNotFound;
+  toolkit::MessageBox(name, result);
 }
 
 void BuildDriveList() {
@@ -263,13 +264,13 @@ int16_t DiskFailureMessage(int16_t dosStatus) {
   switch (dosStatus) {
     case platform::kDosFileNotFound:
     case platform::kDosPathNotFound:
-      return 3;
+      return resources::kFileNotFound;
     case platform::kDosWriteProtected:
-      return 32;
+      return resources::kWriteProtected;
     case platform::kDosNotReady:
-      return 2;
+      return resources::kDriveNotReady;
     default:
-      return 31;
+      return resources::kDiskError;
   }
 }
 
@@ -300,13 +301,13 @@ void MakeDataDirectory(const std::string& directory, int16_t& result) {
     platform::MakeDirectory(level, status);
     if (status == platform::kDosOk) continue;
     if (status == platform::kDosWriteProtected) {
-      result = 32;
+      result = resources::kWriteProtected;
     } else if (status == platform::kDosPathNotFound && !Searchable(directory.substr(0, 2))) {
-      result = 2;
+      result = resources::kDriveNotReady;
     } else if (platform::FileExists(level)) {
-      result = kNameTakenByFile;
+      result = resources::kNameTakenByFile;
     } else {
-      result = kDirectoryNotMade;
+      result = resources::kDirectoryNotMade;
     }
   }
   if (result != 0) toolkit::MessageBox(directory, result);

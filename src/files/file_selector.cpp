@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/messages.h"
@@ -50,7 +51,6 @@ constexpr int kFilesText = 179;
 constexpr int kBytesText = 180;
 constexpr int kFreeText = 181;
 constexpr int kFreeLabelText = 190;
-constexpr int16_t kNoMemoryMessage = 47;
 
 constexpr int16_t kUpArrow = 24;
 constexpr int16_t kDownArrow = 25;
@@ -516,7 +516,7 @@ void SelectFile(std::string& directory, std::string& name, const std::string& ex
       std::min(base::Clng(static_cast<double>(freeBytes) / (s.listWidth + 4)), kMostEntries);
   if (s.capacity < kFewestEntries) {
     toolkit::MessageBox(resources::DialogueText(kFreeLabelText) + base::NumberText(freeBytes),
-                        kNoMemoryMessage);
+                        resources::kNotEnoughMemory);
     result = 2;
   } else {
     s.directory = directory.empty() ? Checks.StartDirectory : directory;

@@ -9,6 +9,7 @@
 #include "frame/program_state.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
+#include "resources/message_numbers.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
 
@@ -52,7 +53,7 @@ void LoadFont(const std::string& directory, const std::string& name, std::string
     Fonts.FontHeight = static_cast<int16_t>(FontHeaderWord(file, 4));
   }
   if (file.size() < kFontFileSize || !FontHeaderChecks(file)) {
-    result = 33;
+    result = resources::kNotAFontFile;
     toolkit::MessageBox(name, result);
     return;
   }
@@ -72,7 +73,7 @@ void LoadDefaultFont(std::string& name, std::string& title, int16_t& characterWi
   name = kDefaultFontName;
   LoadFont(files::Checks.StartDirectory, name, title, characterWidth, result);
   if (result != 0) {
-    toolkit::MessageBox(name, 34);
+    toolkit::MessageBox(name, resources::kDefaultFontMissing);
     frame::EndProgram();
   }
   Fonts.DefaultFontWidth = Fonts.FontWidth;
@@ -88,7 +89,7 @@ void SaveFont(std::string& name, const std::string& title, int16_t& result) {
   // replacing, whatever the letter case it was typed in.
   name = Capitals(name);
   if (name == kDefaultFontName) {
-    result = 35;
+    result = resources::kDefaultFontProtected;
     toolkit::MessageBox(name, result);
     return;
   }

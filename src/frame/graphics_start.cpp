@@ -5,6 +5,7 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "toolkit/messages.h"
 #include "toolkit/screen.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 [[noreturn]] void RefuseMode() {
   toolkit::SetTextScreen();
-  toolkit::MessageBox("Press Enter to return to DOS", 50);
+  toolkit::MessageBox("Press Enter to return to DOS", resources::kNoGraphicsMode);
   EndProgram();
 }
 

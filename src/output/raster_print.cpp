@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
@@ -30,8 +31,7 @@ namespace {
 using frame::Config;
 using platform::PlanarImage;
 
-constexpr int16_t kOutOfRange = drivers::kDriverValueOutOfRange;
-constexpr int16_t kNotEnoughMemory = 47;
+constexpr int16_t kOutOfRange = resources::kDriverValueOutOfRange;
 constexpr int kStartQuestionText = 195;
 constexpr int kRunningText = 197;
 constexpr int kBytesFreeText = 190;
@@ -121,7 +121,7 @@ int16_t CheckDriver(Job& job) {
   int16_t failure = 0;
   job.type = KeyNumber(k[kType]);
   DeviceOutput.RasterDeviceType = job.type;
-  if (job.type < 1 || job.type > 6) failure = kWrongDriverKind;
+  if (job.type < 1 || job.type > 6) failure = resources::kWrongDriverKind;
   job.colours = KeyNumber(k[kColours]);
   const int codes = std::max<int>(1, static_cast<int>(k[kColourCodes].size() / 2));
   if (job.colours < 1 || job.colours > codes) failure = kOutOfRange;
@@ -322,7 +322,7 @@ bool MeasurePicture(Job& job, int16_t& result) {
   const int32_t needed = job.dx * bytesPerColumn * job.words * 32 + kLineReserve;
   const int32_t free = platform::FreeArrayMemory();
   if (needed <= free - platform::kMemoryReserve) return true;
-  result = kNotEnoughMemory;
+  result = resources::kNotEnoughMemory;
   toolkit::MessageBox(resources::DialogueText(kBytesFreeText) + base::NumberText(free), result);
   return false;
 }
@@ -394,9 +394,9 @@ void RunPrintJob(const std::string& directory, const std::string& name, bool sho
                  int16_t& result) {
   result = 0;
   if (Config.RasterDriverName.empty()) {
-    result = kNoDriverChosen;
+    result = resources::kNoDriverChosen;
   } else if (name.empty()) {
-    result = kNoPictureChosen;
+    result = resources::kNoPictureChosen;
   }
   if (result != 0) {
     toolkit::MessageBox("", result);

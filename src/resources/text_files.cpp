@@ -8,6 +8,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/messages.h"
 
@@ -77,7 +78,7 @@ void EndUnlessFileExists(const TextFileLayout& layout) {
 std::string FileContents(const TextFileLayout& layout) {
   std::string contents;
   if (platform::ReadWholeFile(layout.fileName, contents) != platform::kDosOk) {
-    toolkit::MessageBox(layout.fileName, 31);
+    toolkit::MessageBox(layout.fileName, kDiskError);
     frame::EndProgram();
   }
   return contents;
@@ -121,7 +122,7 @@ void ReadDialogueFile() {
   EndUnlessFileExists(kDialogueFile);
   const std::string contents = FileContents(kDialogueFile);
   if (ReadTextEntries(contents, kDialogueFile, Texts.DialogueText) != 0) {
-    toolkit::MessageBox("", 52);
+    toolkit::MessageBox("", kDialogueFileMalformed);
     frame::EndProgram();
   }
 }
@@ -130,7 +131,7 @@ void ReadErrorFile() {
   EndUnlessFileExists(kErrorFile);
   const std::string contents = FileContents(kErrorFile);
   if (ReadTextEntries(contents, kErrorFile, Texts.ErrorText) != 0) {
-    toolkit::MessageBox("Error message file corrupted", 64);
+    toolkit::MessageBox("Error message file corrupted", kUnexpectedError);
     frame::EndProgram();
   }
 }
@@ -140,12 +141,12 @@ void ReadSetupFile() {
   ReleaseSetupText();
   const int32_t free = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (kSetupTextBytes > free) {
-    toolkit::MessageBox(DialogueText(190) + base::NumberText(free), 47);
+    toolkit::MessageBox(DialogueText(190) + base::NumberText(free), kNotEnoughMemory);
     return;
   }
   const std::string contents = FileContents(kSetupFile);
   if (ReadTextEntries(contents, kSetupFile, Texts.SetupText) != 0) {
-    toolkit::MessageBox("", 53);
+    toolkit::MessageBox("", kSetupFileMalformed);
     frame::EndProgram();
   }
   Texts.SetupTextLoaded = 1;

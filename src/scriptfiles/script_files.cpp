@@ -9,6 +9,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -78,7 +79,7 @@ void LoadScript(const std::string& directory, const std::string& name, int16_t& 
 
   const int32_t freeBytes = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (kLoadBytesPerSlot * Engine.ScriptCapacity > freeBytes) {
-    result = 47;
+    result = resources::kNotEnoughMemory;
     toolkit::MessageBox(resources::DialogueText(190) + base::NumberText(freeBytes), result);
     return;
   }

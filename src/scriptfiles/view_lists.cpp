@@ -14,6 +14,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "scriptfiles/script_files.h"
 #include "toolkit/event_service.h"
@@ -42,8 +43,6 @@ constexpr int kTimingTitle = 101;
 constexpr int kRunningPrompt = 110;
 constexpr int32_t kSaveBytesPerName = 10;
 constexpr int32_t kSaveBytesExtra = 2048;
-constexpr int16_t kUnreadableList = 25;
-constexpr int16_t kShowFailed = 26;
 constexpr int16_t kLongestPause = 60;
 constexpr int16_t kTicksPerSecond = 18;
 
@@ -303,14 +302,14 @@ void PlaySlideShow(const std::string& listField, int16_t pauseField, std::string
   if (name != listName) {
     LoadViewList(Config.UserDirectory, name, result);
     if (result != 0) {
-      result = kUnreadableList;
+      result = resources::kViewListUnreadable;
       return;
     }
     listName = name;
   }
   const int16_t pause = pauseField < 0 || pauseField > kLongestPause ? int16_t{1} : pauseField;
   ShowViews(pause, result);
-  if (result > 0) result = kShowFailed;
+  if (result > 0) result = resources::kSlideShowFailed;
 }
 
 }  // namespace scriptfiles

@@ -20,6 +20,7 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
 #include "toolkit/pointer.h"
@@ -37,7 +38,6 @@ using frame::Run;
 
 constexpr uint8_t kModifierFlags =
     platform::kRightShiftFlag | platform::kLeftShiftFlag | platform::kCtrlFlag | platform::kAltFlag;
-constexpr int16_t kMessageNoMouse = 55;
 // A tablet sends its packet in one burst; a packet that stalls this many polls is given up and
 // the next sync byte awaited.
 constexpr int kPacketPatience = 200;
@@ -391,7 +391,7 @@ void InitPointer(int16_t device, int16_t& mode) {
     int16_t ax = 0, bx = 0, cx = 0, dx = 0;
     platform::MouseCall(ax, bx, cx, dx);
     if (ax != -1) {
-      MessageBox("", kMessageNoMouse);
+      MessageBox("", resources::kNoMouseDriver);
       frame::EndProgram();
     }
     ax = 7, cx = 0, dx = Config.AreaRight;

@@ -8,6 +8,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/tunes.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/run_context.h"
 #include "toolkit/screen.h"
@@ -42,8 +43,9 @@ void MessageBox(const std::string& extra, int16_t n) {
     return;
   }
   if (Context.MessagesToStandardError) {
-    const std::string& text =
-        resources::ErrorText(n).empty() ? resources::ErrorText(64) : resources::ErrorText(n);
+    const std::string& text = resources::ErrorText(n).empty()
+                                  ? resources::ErrorText(resources::kUnexpectedError)
+                                  : resources::ErrorText(n);
     std::fprintf(stderr, "message %d: %s%s\n", n, text.c_str(),
                  extra.empty() ? "" : (" (" + extra + ")").c_str());
     return;
@@ -58,7 +60,7 @@ void MessageBox(const std::string& extra, int16_t n) {
   ClearCells(13, 11, 43, 14);
   DrawFrame(13, 11, 43, 14);
   SoundError();
-  if (resources::ErrorText(n).empty()) n = 64;
+  if (resources::ErrorText(n).empty()) n = resources::kUnexpectedError;
   platform::SetColours(Config.MaxColour, Config.BackColour);
   const std::string& text = resources::ErrorText(n);
   platform::WriteText(12, MessageBoxColumn(text), text);

@@ -7,6 +7,7 @@
 #include "frame/program_state.h"
 #include "platform/machine.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -186,7 +187,7 @@ int32_t RequiredMemory(bool withSnapshot) {
 void CheckMemory(bool withSnapshot) {
   const int32_t free = platform::FreeArrayMemory();
   if (free >= RequiredMemory(withSnapshot)) return;
-  MessageBox(resources::DialogueText(191) + base::NumberText(free), 47);
+  MessageBox(resources::DialogueText(191) + base::NumberText(free), resources::kNotEnoughMemory);
   frame::EndProgram();
 }
 

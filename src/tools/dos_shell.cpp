@@ -8,6 +8,7 @@
 #include "platform/command_interpreter.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -62,7 +63,7 @@ void ReturnToGraphicsScreen() {
 
 bool CheckShellAvailable() {
   if (platform::CommandInterpreterAvailable()) return true;
-  toolkit::MessageBox("", kNoShellMessage);
+  toolkit::MessageBox("", resources::kNoShell);
   return false;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "resources/text_tables.h"
 #include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
@@ -37,8 +38,6 @@ using frame::Run;
 constexpr int kTopLineText = 10;
 constexpr int kBottomLineText = 11;
 constexpr int kBytesFreeText = 190;
-constexpr int16_t kMalformedHelpMessage = 51;
-constexpr int16_t kMemoryMessage = 47;
 constexpr int32_t kViewerStringSpace = 16384;
 
 constexpr size_t kContentsCapacity = 19;
@@ -124,7 +123,7 @@ bool LoadTopic(Viewer& v) {
     wrong = true;
     return false;
   });
-  if (wrong) toolkit::MessageBox("", kMalformedHelpMessage);
+  if (wrong) toolkit::MessageBox("", resources::kHelpFileMalformed);
   return !wrong;
 }
 
@@ -309,7 +308,7 @@ void BuildHelpIndex() {
     return true;
   });
   if (wrong) {
-    toolkit::MessageBox("", kMalformedHelpMessage);
+    toolkit::MessageBox("", resources::kHelpFileMalformed);
     frame::EndProgram();
   }
 }
@@ -318,7 +317,7 @@ void HelpViewer(int16_t& topic) {
   const int32_t available = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (available < kViewerStringSpace) {
     toolkit::MessageBox(resources::DialogueText(kBytesFreeText) + base::NumberText(available),
-                        kMemoryMessage);
+                        resources::kNotEnoughMemory);
     return;
   }
   int16_t result = 0;

@@ -12,6 +12,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
 #include "platform/video/video_services.h"
+#include "resources/message_numbers.h"
 #include "support/program_fixture.h"
 #include "toolkit/messages.h"
 #include "toolkit/run_context.h"
@@ -124,7 +125,7 @@ TEST_F(DriverEditorTest, ValuesOutOfRangeAreNotSavedAndEscapeSavesNothing) {
   Slot(2, 4) = "1";
   Slot(2, 5) = "2";
   ASSERT_TRUE(RunEditorStep());
-  EXPECT_EQ(toolkit::Messages.LastShown, kDriverValueOutOfRange);
+  EXPECT_EQ(toolkit::Messages.LastShown, resources::kDriverValueOutOfRange);
   Slot(2, 2) = "1";
   toolkit::Messages.LastShown = 0;
   ASSERT_TRUE(RunEditorStep());  // the name prompt left with Escape

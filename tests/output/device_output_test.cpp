@@ -14,6 +14,7 @@
 #include "platform/dos/dos_services.h"
 #include "platform/machine.h"
 #include "resources/config_file.h"
+#include "resources/message_numbers.h"
 #include "support/program_fixture.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -82,10 +83,10 @@ TEST_F(DeviceOutputTest, TheReadinessCheckTellsTheConditionsApart) {
     int16_t result;
   } cases[] = {
       {platform::kPrinterReady, 0},
-      {platform::kPrinterOffline, kPrinterOffLine},
-      {platform::kPrinterOutOfPaper, kPrinterOutOfPaper},
-      {platform::kPrinterInError, kPrinterFault},
-      {platform::kPrinterBusy, kPrinterNotReady},  // on line but busy
+      {platform::kPrinterOffline, resources::kPrinterOffLine},
+      {platform::kPrinterOutOfPaper, resources::kPrinterOutOfPaper},
+      {platform::kPrinterInError, resources::kPrinterFault},
+      {platform::kPrinterBusy, resources::kPrinterNotReady},  // on line but busy
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -111,12 +112,12 @@ TEST_F(DeviceOutputTest, DeliveryWaitsOutTimeOutsAndSendsTheRestAgain) {
       // Bytes 10 to 100 go again, not the whole text.
       {"a time-out at the 10th byte", platform::kPrinterTimesOut, 9, "", 0, text},
       {"busy for a while", platform::kPrinterBusy, 0, "wait 100\nprinter lpt1 ready", 0, text},
-      {"busy for ever", platform::kPrinterBusy, 0, "", kPrinterNotReady, ""},
+      {"busy for ever", platform::kPrinterBusy, 0, "", resources::kPrinterNotReady, ""},
       {"a time-out, then off line", platform::kPrinterTimesOut, 9, "printer lpt1 offline",
-       kPrinterOffLine, text.substr(0, 9)},
-      {"off line", platform::kPrinterOffline, 0, "", kPrinterOffLine, ""},
-      {"out of paper", platform::kPrinterOutOfPaper, 0, "", kPrinterOutOfPaper, ""},
-      {"an I/O error", platform::kPrinterInError, 0, "", kPrinterFault, ""},
+       resources::kPrinterOffLine, text.substr(0, 9)},
+      {"off line", platform::kPrinterOffline, 0, "", resources::kPrinterOffLine, ""},
+      {"out of paper", platform::kPrinterOutOfPaper, 0, "", resources::kPrinterOutOfPaper, ""},
+      {"an I/O error", platform::kPrinterInError, 0, "", resources::kPrinterFault, ""},
       {"Escape during a wait", platform::kPrinterBusy, 0, "key Esc", kOutputEscaped, ""},
   };
   for (const Case& c : cases) {

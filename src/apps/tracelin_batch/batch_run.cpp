@@ -21,6 +21,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_names.h"
 #include "resources/config_file.h"
+#include "resources/message_numbers.h"
 #include "resources/text_files.h"
 #include "scriptfiles/script_files.h"
 #include "toolkit/field_edit.h"
@@ -160,7 +161,7 @@ bool DriverOfKind(const std::string& drive, const std::string& name, bool raster
   const bool rasterType = type >= 1 && type < engine::kPageDevice;
   const bool vectorType = type == engine::kPageDevice || type == engine::kPlotterDevice;
   if (raster ? rasterType : vectorType) return true;
-  toolkit::MessageBox(name, output::kWrongDriverKind);
+  toolkit::MessageBox(name, resources::kWrongDriverKind);
   const char* kind = rasterType ? "a raster driver" : vectorType ? "a vector driver" : "of no known kind";
   std::fprintf(stderr, "tracelin-batch: %s is %s (type %d); %s needs a %s driver (%s)\n",
                name.c_str(), kind, type, raster ? "print" : "plot", raster ? "raster" : "vector",

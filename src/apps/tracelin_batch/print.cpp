@@ -14,6 +14,7 @@
 #include "output/raster_print.h"
 #include "platform/devices/printer.h"
 #include "platform/machine.h"
+#include "resources/message_numbers.h"
 #include "toolkit/messages.h"
 
 namespace batch {
@@ -83,7 +84,7 @@ int Print(const PrintOptions& options) {
     result = toolkit::Messages.LastShown;
     if (result == 0) output::RunPrintJob(kStagingDrive, pictureName, false, result);
   } else {
-    result = output::kWrongDriverKind;
+    result = resources::kWrongDriverKind;
   }
   platform::ResetPrinters();  // closes the file
 
