@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "apps/common/replaced_files.h"
 #include "apps/tracelin_batch/batch_run.h"
 #include "apps/tracelin_batch/command_arguments.h"
 #include "engine/device_jobs.h"
@@ -13,6 +12,7 @@
 #include "files/file_checks.h"
 #include "frame/program_state.h"
 #include "platform/devices/printer.h"
+#include "platform/dos/dos_files.h"
 #include "platform/machine.h"
 
 namespace batch {
@@ -109,7 +109,7 @@ int Plot(const PlotOptions& options) {
   } else {
     return status;
   }
-  if (!wrote || !apps::WriteReplacing(output.string(), made, apps::TemporaryBeside(output.string()))) {
+  if (!wrote || platform::ReplaceHostFile(output.string(), made) != platform::Replacement::Done) {
     std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
     status = 1;
   }
