@@ -78,15 +78,15 @@ void CheckFloppy(int16_t drive, int16_t& result) {
   int16_t floppies = 0, printers = 0, serialPorts = 0;
   platform::Equipment(floppies, printers, serialPorts);
   if (drive + 1 > floppies) {
-    result = 14;
-    toolkit::MessageBox(DriveText(drive), resources::kNoSuchFloppy);
+    result = resources::kNoSuchFloppy;
+    toolkit::MessageBox(DriveText(drive), result);
     return;
   }
   int16_t status = 0;
   platform::DiskTest(drive, status);
   result = DiskTestResult(status);
-  if (result == 2) {
-    toolkit::MessageBox(DriveText(drive), resources::kDriveNotReady);
+  if (result == resources::kDriveNotReady) {
+    toolkit::MessageBox(DriveText(drive), result);
     platform::DiskTest(drive, status);
     result = DiskTestResult(status);
   }
@@ -184,8 +184,8 @@ void CheckName(std::string& name, int16_t& result) {
   const std::string extension = point == std::string::npos ? "" : name.substr(point + 1);
   const bool secondPoint = extension.find('.') != std::string::npos;
   if (base.empty() || base.size() > 8 || extension.size() > 3 || secondPoint) {
-    result = 15;
-    toolkit::MessageBox(name, resources::kInvalidFileName);
+    result = resources::kInvalidFileName;
+    toolkit::MessageBox(name, result);
     name.clear();
   }
 }

@@ -170,7 +170,7 @@ void Stroke(const Editor& e, int16_t& x, int16_t& y, int column, int row) {
     int16_t code = 0;
     toolkit::WaitEvent(x, y, 2, code);
     if ((x != fromX || y != fromY) && StrokeAlong(e, fromX, fromY, x, y, on)) DrawSample(e);
-    if (code < 1 || code > 99) break;
+    if (code < 1 || code > toolkit::kLastButtonCode) break;
   }
 }
 

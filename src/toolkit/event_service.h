@@ -13,6 +13,7 @@
 namespace toolkit {
 
 constexpr int16_t kNoKey = 999;
+constexpr int16_t kLastButtonCode = 99;  // buttons are 1..99
 constexpr int16_t kEnterCode = 100;
 constexpr int16_t kF1Code = 101;  // F1..F10 are 101..110
 constexpr int16_t kF9Code = 109;

@@ -214,7 +214,7 @@ void ScrollLines(Viewer& v, bool back, bool click, bool held) {
     if (!held) return;
     int16_t code = 0;
     toolkit::WaitEvent(v.x, v.y, 1, code);
-    if (code < 1 || code > 99) return;
+    if (code < 1 || code > toolkit::kLastButtonCode) return;
   }
 }
 
