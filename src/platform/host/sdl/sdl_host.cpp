@@ -32,7 +32,6 @@ constexpr int kSleepAfterIdlePolls = 30;
 constexpr uint32_t kFrameMilliseconds = 16;
 constexpr int kAudioRate = 44100;
 constexpr uint32_t kSecondCloseMilliseconds = 2000;
-constexpr uint8_t kF10Scan = 0x44;
 // How long an event waits for the program to read what came before it.
 constexpr uint32_t kDeliveryPatience = 250;
 // How long a notice stands in the window's title.
