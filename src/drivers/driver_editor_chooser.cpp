@@ -26,7 +26,6 @@ constexpr int16_t kListColumn = 22;
 constexpr size_t kListWidth = 55;
 constexpr int32_t kMostEntries = 256;
 constexpr int16_t kFrameColour = 11, kListColour = 7;
-constexpr uint8_t kEnterCharacter = 13;
 
 struct Chooser {
   std::string directory;
@@ -199,7 +198,7 @@ void ChooseDriver(std::string& directory, std::string& name, std::string& extens
       }
     } else if (key == kEditorF10) {
       break;
-    } else if (key == 0 && character == kEnterCharacter && c.cursor <= last) {
+    } else if (key == 0 && character == platform::kEnterCharacter && c.cursor <= last) {
       const std::string& entry = c.entries[static_cast<size_t>(c.cursor)];
       const std::string base = Trimmed(entry.substr(0, 9));
       if (entry.compare(15, 5, "<DIR>") == 0) {

@@ -24,7 +24,6 @@ using frame::Config;
 using frame::Run;
 
 constexpr int16_t kTextCursorShape = 6;
-constexpr int16_t kBackspace = 8;
 
 int16_t Advance() { return static_cast<int16_t>(Fonts.TextScaleX * Fonts.FontWidth); }
 
@@ -123,7 +122,7 @@ void TextTool(int16_t x, int16_t y, std::string& text, int16_t& startX, int16_t&
     }
     if (code == toolkit::kEscCode) break;
     if (code != 0 || ascii == 0) continue;  // other command keys and modifiers type nothing
-    if (ascii == kBackspace) {
+    if (ascii == platform::kBackspaceCharacter) {
       if (text.empty()) continue;
       // Drawn again where it stands, the last character goes away.
       at = PlaceOf(text.size() - 1, startX);

@@ -24,6 +24,11 @@ constexpr uint8_t kNumLockFlag = 0x20;
 constexpr uint8_t kCapsLockFlag = 0x40;
 constexpr uint8_t kInsertFlag = 0x80;
 
+// The characters the BIOS gives with the keys the programs act on by character.
+constexpr uint8_t kBackspaceCharacter = 8;
+constexpr uint8_t kEnterCharacter = 13;
+constexpr uint8_t kEscapeCharacter = 27;
+
 // The scan code of Esc, which ends waits and playback wherever the program polls the keyboard.
 constexpr uint8_t kEscapeScan = 1;
 
