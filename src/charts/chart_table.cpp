@@ -26,7 +26,6 @@ namespace {
 constexpr const char* kTitleMark = "$\\t=";
 constexpr const char* kNamesMark = "$\\v=";
 constexpr size_t kMarkLength = 4;
-constexpr char kEndOfFileMark = '\x1A';
 constexpr size_t kTextTestBytes = 512;
 constexpr int32_t kLoadStringSpace = 8192;
 constexpr int16_t kChartItem = 9;  // the main menu's chart item
@@ -167,7 +166,7 @@ void ReadChartFileText(const std::string& contents) {
   ChartTableState& t = T();
   ClearRowLabels();
   ClearNumbersAndNames();
-  const std::string text = contents.substr(0, contents.find(kEndOfFileMark));
+  const std::string text = contents.substr(0, contents.find(platform::kEndOfFileMark));
   int16_t row = 0;
   size_t start = 0;
   while (start < text.size()) {

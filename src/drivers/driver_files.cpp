@@ -20,7 +20,6 @@ void ResetDriverFiles() { DriverFiles = DriverFileState{}; }
 
 namespace {
 
-constexpr char kEndOfFileMark = '\x1a';  // DOS editors close text files with Ctrl+Z
 constexpr size_t kValueStart = 5;        // the value follows "QVnn="
 
 std::string WithoutTrailingBlanks(std::string text) {
@@ -34,7 +33,7 @@ int16_t RoundedValue(const std::string& text) { return base::Cint(toolkit::Numbe
 // The lines of a file, without their CR LF or LF; a last line without a line end counts, an
 // empty tail after the last line end does not.
 std::vector<std::string> SplitLines(std::string bytes) {
-  const size_t mark = bytes.find(kEndOfFileMark);
+  const size_t mark = bytes.find(platform::kEndOfFileMark);
   if (mark != std::string::npos) bytes.erase(mark);
   std::vector<std::string> lines;
   size_t start = 0;

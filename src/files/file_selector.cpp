@@ -234,7 +234,8 @@ std::string DriverEntry(const Selector& s, const std::string& line, const std::s
     size_t start = contents.find('\n');
     if (start != std::string::npos) {
       ++start;
-      const size_t end = contents.find_first_of("\r\n\x1A", start);
+      const size_t end =
+          contents.find_first_of(std::string("\r\n") + platform::kEndOfFileMark, start);
       title = Columns(contents.substr(start, end == std::string::npos ? end : end - start),
                       kTitleColumn, kTitleLength);
     }

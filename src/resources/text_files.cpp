@@ -20,7 +20,6 @@ const TextFileLayout kSetupFile{"TRCL_INI.DIA", 'I', 4, std::string::npos, 53};
 
 namespace {
 
-constexpr char kEndOfFileMark = '\x1A';
 constexpr int32_t kSetupTextBytes = 68 * 140;
 
 // The number field as a decimal number: leading blanks, a sign, digits and a fraction; reading
@@ -90,7 +89,7 @@ int16_t ReadTextEntries(const std::string& contents, const TextFileLayout& layou
                         std::span<std::string> table) {
   for (std::string& entry : table) entry.clear();
   const size_t limit = table.empty() ? 0 : table.size() - 1;
-  const size_t end = std::min(contents.find(kEndOfFileMark), contents.size());
+  const size_t end = std::min(contents.find(platform::kEndOfFileMark), contents.size());
   size_t entries = 0;
   for (size_t start = 0; start < end;) {
     size_t lineEnd = contents.find('\n', start);

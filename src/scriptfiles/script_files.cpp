@@ -20,7 +20,6 @@ namespace {
 
 using engine::Engine;
 
-constexpr char kEndOfFileMark = '\x1A';
 // What the string space must hold besides the script.
 // Bytes a slot is reckoned at when a script is loaded, and a line when one is saved.
 constexpr int32_t kLoadBytesPerSlot = 54;
@@ -47,7 +46,7 @@ void ShowDiskFailure(const std::string& name, int16_t dosStatus, int16_t& result
 }  // namespace
 
 std::vector<std::string> ScriptFileLines(const std::string& contents) {
-  const std::string text = contents.substr(0, contents.find(kEndOfFileMark));
+  const std::string text = contents.substr(0, contents.find(platform::kEndOfFileMark));
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {

@@ -43,7 +43,6 @@ constexpr int32_t kViewerStringSpace = 16384;
 constexpr size_t kContentsCapacity = 19;
 constexpr size_t kTopicCapacity = 256;
 constexpr size_t kShownCharacters = 58;
-constexpr char kEndOfFileMark = '\x1A';
 
 // The text area: rows 4..22 from column 10; the lines scroll in columns 10..67.
 constexpr int16_t kFirstRow = 4;
@@ -59,7 +58,7 @@ constexpr int16_t kHelpCursorShape = 3;
 // 0), until visit gives false or the file ends; a DOS end-of-file mark ends the file.
 template <typename Visit>
 void VisitLines(const std::string& contents, size_t from, Visit&& visit) {
-  const size_t end = std::min(contents.find(kEndOfFileMark), contents.size());
+  const size_t end = std::min(contents.find(platform::kEndOfFileMark), contents.size());
   for (size_t start = from; start < end;) {
     size_t lineEnd = contents.find('\n', start);
     if (lineEnd == std::string::npos || lineEnd > end) lineEnd = end;

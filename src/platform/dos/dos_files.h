@@ -20,6 +20,9 @@
 
 namespace platform {
 
+// DOS editors close a text file with Ctrl+Z; a reader stops there.
+constexpr char kEndOfFileMark = '\x1A';
+
 int16_t ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 int16_t ReadWholeFile(const std::string& path, std::string& bytes);
 
