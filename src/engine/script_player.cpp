@@ -79,7 +79,7 @@ void Fail(Playback& p, int16_t message) { End(p, PlaybackEnd::Message, message);
 bool EscapePressed() {
   int16_t character = 0, scan = 0, shift = 0;
   platform::KeyPoll(character, scan, shift);
-  return scan == platform::kEscapeScan;
+  return scan == platform::kScanEsc;
 }
 
 Pixel Map(float wx, float wy) {
@@ -308,7 +308,7 @@ void PlayWaitKey(Playback& p) {
   for (;;) {
     int16_t character = 0, scan = 0, shift = 0;
     platform::KeyPoll(character, scan, shift);
-    if (scan == platform::kEscapeScan) {
+    if (scan == platform::kScanEsc) {
       End(p, PlaybackEnd::Escape);
       return;
     }

@@ -273,7 +273,7 @@ int16_t SnapToGrid(int16_t v, int16_t grid, int16_t residue, int16_t low, int16_
 void BuildKeyMap() {
   std::array<int16_t, 133>& map = Events.KeyMap;
   map.fill(0);
-  map[platform::kEscapeScan] = kEscCode;
+  map[platform::kScanEsc] = kEscCode;
   map[28] = kEnterCode;
   for (int16_t i = 0; i < 10; ++i) {
     map[static_cast<size_t>(59 + i)] = static_cast<int16_t>(kF1Code + i);

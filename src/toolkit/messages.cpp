@@ -97,7 +97,7 @@ void WaitTicks(int16_t& count) {
     int16_t scan = 0;
     int16_t shift = 0;
     platform::KeyPoll(character, scan, shift);
-    if (scan == platform::kEscapeScan) {
+    if (scan == platform::kScanEsc) {
       count = -1;
       return;
     }

@@ -29,8 +29,13 @@ constexpr uint8_t kBackspaceCharacter = 8;
 constexpr uint8_t kEnterCharacter = 13;
 constexpr uint8_t kEscapeCharacter = 27;
 
-// The scan code of Esc, which ends waits and playback wherever the program polls the keyboard.
-constexpr uint8_t kEscapeScan = 1;
+// Scan codes that more than the keyboard itself names: Esc ends waits and playback wherever the
+// programs poll; a host presses F10 when its user asks to close it, the programs' way out.
+constexpr uint8_t kScanEsc = 0x01;
+constexpr uint8_t kScanF1 = 0x3B;
+constexpr uint8_t kScanF10 = 0x44;
+constexpr uint8_t kScanInsert = 0x52;
+constexpr uint8_t kScanDelete = 0x53;
 
 // The BIOS keeps at most 15 keys.
 constexpr size_t kKeyBufferSize = 15;

@@ -47,9 +47,6 @@ class Display {
 // The devices a program polls.
 enum class Device { Keyboard, Mouse, Serial };
 
-// The scan code of F10. A host whose user asks to close it presses F10, the programs' way out.
-constexpr uint8_t kF10Scan = 0x44;
-
 // What a host may do to the emulated machine when it delivers input. The platform implements it.
 class MachineInput {
  public:

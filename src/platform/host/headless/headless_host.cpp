@@ -97,8 +97,8 @@ void HeadlessHost::Close(MachineInput& machine) {
     End(0);
   }
   lastQuitTick_ = ticks_;
-  machine.KeyDown(kF10Scan, false);
-  machine.KeyUp(kF10Scan, false);
+  machine.KeyDown(platform::kScanF10, false);
+  machine.KeyUp(platform::kScanF10, false);
 }
 
 void HeadlessHost::Advance(const Device* device, MachineInput& machine) {

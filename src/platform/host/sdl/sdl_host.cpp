@@ -564,8 +564,8 @@ void WindowHost::WindowClosed(MachineInput& machine) {
   closedOnce_ = true;
   lastClose_ = now;
   // The program's own exit key: it asks before anything is lost.
-  machine.KeyDown(kF10Scan, false);
-  machine.KeyUp(kF10Scan, false);
+  machine.KeyDown(platform::kScanF10, false);
+  machine.KeyUp(platform::kScanF10, false);
 }
 
 void WindowHost::Play(const std::vector<Tone>& tones, bool background, const std::string& text) {

@@ -215,8 +215,8 @@ void TerminalHost::TakeClose(MachineInput& machine) {
     std::exit(0);
   }
   lastClose_ = now;
-  machine.KeyDown(kF10Scan, false);
-  machine.KeyUp(kF10Scan, false);
+  machine.KeyDown(platform::kScanF10, false);
+  machine.KeyUp(platform::kScanF10, false);
 }
 
 void TerminalHost::Poll(Device device, MachineInput& machine) {
