@@ -524,7 +524,8 @@ void PlayInclude(Playback& p, int level) {
 
 // One line that is neither empty nor a comment, from the script (level 0) or an included file.
 void PlayCommand(Playback& p, const std::string& line, int level) {
-  if (Player.LineLimit > 0 && Player.LinesExecuted >= Player.LineLimit) {
+  const int32_t limit = toolkit::Context.PlaybackLineLimit;
+  if (limit > 0 && Player.LinesExecuted >= limit) {
     End(p, PlaybackEnd::LineLimit);
     return;
   }

@@ -1,6 +1,8 @@
 // How this run meets its user. The drawing program has a person at the screen; a batch run has
-// none, so the program that starts it sets these once and every subsystem asks here.
+// none, so the program that starts it sets these and every subsystem asks here.
 #pragma once
+
+#include <cstdint>
 
 namespace toolkit {
 
@@ -13,6 +15,9 @@ struct RunContext {
   // Each message is written to standard error as one line "message N: TEXT (EXTRA)" instead of
   // being shown, and nothing waits.
   bool MessagesToStandardError = false;
+  // The commands a playback executes before it stops, so a script that loops ends; 0: no limit.
+  // Escape keeps working either way.
+  int32_t PlaybackLineLimit = 0;
 };
 
 extern RunContext Context;

@@ -336,7 +336,7 @@ TEST_F(PlayerTest, GotoLoopsEndByEscapeOrTheLineLimit) {
     SCOPED_TRACE(c.what);
     Begin(c.events);
     const std::vector<uint8_t> blank = MessageArea();
-    Player.LineLimit = c.limit;
+    toolkit::Context.PlaybackLineLimit = c.limit;
     Play(c.lines);
     EXPECT_EQ(Player.LastEnd, c.end);
     if (c.executed < 0) {

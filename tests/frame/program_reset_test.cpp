@@ -28,11 +28,12 @@ TEST(ProgramReset, ClearsWhatTheLastRunLeft) {
        }},
       {"a batch run's switches",
        [] {
-         toolkit::Context = {true, true, true};
+         toolkit::Context = {true, true, true, 500};
        },
        [] {
          const toolkit::RunContext& c = toolkit::Context;
-         return !c.Unattended && !c.KeyWaitsContinue && !c.MessagesToStandardError;
+         return !c.Unattended && !c.KeyWaitsContinue && !c.MessagesToStandardError &&
+                c.PlaybackLineLimit == 0;
        }},
   };
   for (const LeftoverCase& c : cases) {

@@ -190,7 +190,7 @@ bool StartDrawing(int16_t adapter, const std::string& drive, const std::string& 
 }
 
 int PlayLoadedScript(int16_t mode, long maxSteps, DrawingFont& font) {
-  engine::Player.LineLimit = static_cast<int32_t>(maxSteps);
+  toolkit::Context.PlaybackLineLimit = static_cast<int32_t>(maxSteps);
   std::string viewList, chartData;
   toolkit::Messages.LastShown = 0;
   engine::PlayScript(mode, kScriptDrive, viewList, chartData, font.name, font.title,
