@@ -11,6 +11,7 @@
 #include "engine/text_drawing.h"
 #include "fonts/font_files.h"
 #include "platform/video/graphics.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
@@ -338,7 +339,7 @@ void DrawChart(int16_t kind, int16_t layout, int16_t characterWidth, int16_t& re
   toolkit::HidePointer();
   ChartTableState& t = ChartTable;
   if (t.SeriesCount <= 0 || t.RowCount <= 0) {
-    result = 10;
+    result = state::kNoChartData;
     toolkit::MessageBox("", result);
     return;
   }
@@ -363,7 +364,7 @@ void DrawChart(int16_t kind, int16_t layout, int16_t characterWidth, int16_t& re
   // The range is known before anything is drawn, so that a chart that cannot be drawn leaves
   // the drawing as it was.
   if (!FindValueRange(p)) {
-    result = 42;
+    result = state::kChartValuesWithoutRange;
     toolkit::MessageBox("", result);
     return;
   }

@@ -50,16 +50,12 @@ constexpr int kEscEnds = 192;
 constexpr int kNoLetter = 199;
 
 // The key codes the grid acts on.
-constexpr int16_t kPgUp = 115;
-constexpr int16_t kPgDn = 116;
-constexpr int16_t kUp = 121;
-constexpr int16_t kDown = 124;
-constexpr int16_t kPasteSeries = 109;  // F9
-constexpr int16_t kCutSeries = 110;    // F10
-constexpr int16_t kFirstCell = 217;    // Ctrl or Shift + Home
-constexpr int16_t kLastCell = 218;     // Ctrl or Shift + End
-constexpr int16_t kPasteRow = 219;     // Shift + Ins
-constexpr int16_t kCutRow = 220;       // Shift + Del
+constexpr int16_t kPasteSeries = toolkit::kF9Code;
+constexpr int16_t kCutSeries = toolkit::kF10Code;
+constexpr int16_t kFirstCell = toolkit::kCtrlHomeCode;  // or Shift+Home
+constexpr int16_t kLastCell = toolkit::kCtrlEndCode;    // or Shift+End
+constexpr int16_t kPasteRow = toolkit::kShiftInsCode;
+constexpr int16_t kCutRow = toolkit::kShiftDelCode;
 
 using ValueRow = std::array<float, kMostSeries + 1>;
 
@@ -385,10 +381,10 @@ void EditChartGrid() {
       case toolkit::kEscCode:
         platform::HideCursor();
         return;
-      case kUp:
+      case toolkit::kUpCode:
         MoveUp(g);
         break;
-      case kDown:
+      case toolkit::kDownCode:
         MoveDown(g);
         break;
       case toolkit::kLeftCode:
@@ -397,10 +393,10 @@ void EditChartGrid() {
       case toolkit::kRightCode:
         MoveAcross(g, kColumnStep);
         break;
-      case kPgUp:
+      case toolkit::kPgUpCode:
         PageUp(g);
         break;
-      case kPgDn:
+      case toolkit::kPgDnCode:
         PageDown(g);
         break;
       case kFirstCell:

@@ -12,6 +12,7 @@
 #include "charts/chart_table.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/event_service.h"
@@ -48,9 +49,6 @@ constexpr int kAutoScaleText = 68;
 constexpr int kMinText = 69;
 constexpr int kMaxText = 70;
 constexpr int kLogText = 71;
-
-constexpr int16_t kEmptyTableMessage = 9;
-constexpr int16_t kUpCode = 121;
 
 // The kind grid: kind k on columns 11 + 6k .. 16 + 6k, the header on row 6, series s on row
 // 6 + s; the patterns from column 67.
@@ -214,7 +212,7 @@ void EditPatterns(int16_t row) {
     toolkit::IntegerField(static_cast<int16_t>(kHeaderRow + series), kPatternColumn, 2,
                           ChartTable.SeriesPattern[Index(series)], 0, 15, code);
     if (code == toolkit::kEnterCode || code == toolkit::kEscCode) return;
-    if (code == kUpCode) {
+    if (code == toolkit::kUpCode) {
       series = series == 1 ? kMostSeries : static_cast<int16_t>(series - 1);
     } else {
       series = series == kMostSeries ? int16_t{1} : static_cast<int16_t>(series + 1);
@@ -365,8 +363,8 @@ void RangeAndScaleWindow() {
   for (;;) {
     int16_t answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1) break;
-    if (answer == 2) {
+    if (answer == toolkit::kAnswerOk) break;
+    if (answer == toolkit::kAnswerCancel) {
       t.AutoRows = copy.autoRows;
       t.FirstRow = copy.firstRow;
       t.LastRow = copy.lastRow;
@@ -411,7 +409,7 @@ void ClickSettings(int16_t column, int16_t row) {
 void ChartSettingsDialog() {
   ChartTableState& t = ChartTable;
   if (t.SeriesCount == 0 || t.RowCount == 0) {
-    toolkit::MessageBox("", kEmptyTableMessage);
+    toolkit::MessageBox("", state::kChartTableEmpty);
     return;
   }
   const std::array<std::string, kMostSeries + 1> keptKinds = t.SeriesKind;
@@ -430,8 +428,8 @@ void ChartSettingsDialog() {
   for (;;) {
     int16_t answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1) break;
-    if (answer == 2) {
+    if (answer == toolkit::kAnswerOk) break;
+    if (answer == toolkit::kAnswerCancel) {
       t.SeriesKind = keptKinds;
       t.ChartLayout = keptLayout;
       break;

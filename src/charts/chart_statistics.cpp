@@ -10,6 +10,7 @@
 #include "engine/screen_drawing.h"
 #include "engine/text_drawing.h"
 #include "platform/video/graphics.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/messages.h"
@@ -22,7 +23,6 @@ namespace {
 
 using state::Config;
 
-constexpr int16_t kEmptyTableMessage = 30;
 constexpr int kHeadingText = 72;
 constexpr int kFirstColumnHead = 73;  // 73..78, one per figure
 constexpr int kSeriesCountText = 79;
@@ -119,7 +119,7 @@ SeriesStatistics MeasureSeries(int16_t series) {
 void ShowChartStatistics(int16_t characterWidth) {
   const ChartTableState& t = ChartTable;
   if (t.SeriesCount == 0 || t.RowCount == 0) {
-    toolkit::MessageBox("", kEmptyTableMessage);
+    toolkit::MessageBox("", state::kNoStatisticsData);
     return;
   }
   // Names of series past the last one in use would stand on the count lines under the table.

@@ -8,6 +8,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/messages.h"
@@ -25,9 +26,7 @@ namespace {
 constexpr const char* kTitleMark = "$\\t=";
 constexpr const char* kNamesMark = "$\\v=";
 constexpr size_t kMarkLength = 4;
-constexpr char kEndOfFileMark = '\x1A';
 constexpr size_t kTextTestBytes = 512;
-constexpr int32_t kStringReserve = 5000;
 constexpr int32_t kLoadStringSpace = 8192;
 constexpr int16_t kChartItem = 9;  // the main menu's chart item
 
@@ -126,7 +125,7 @@ void NewChartTable(std::string& chartFileName) {
   if (state::Run.CurrentMode != state::Config.TextMode) {
     int16_t answer = 0;
     toolkit::ConfirmQuestion(answer);
-    if (answer == 2) return;
+    if (answer == toolkit::kAnswerCancel) return;
   }
   ResetChartTable();
   chartFileName.clear();
@@ -167,7 +166,7 @@ void ReadChartFileText(const std::string& contents) {
   ChartTableState& t = T();
   ClearRowLabels();
   ClearNumbersAndNames();
-  const std::string text = contents.substr(0, contents.find(kEndOfFileMark));
+  const std::string text = contents.substr(0, contents.find(platform::kEndOfFileMark));
   int16_t row = 0;
   size_t start = 0;
   while (start < text.size()) {
@@ -202,9 +201,9 @@ void LoadChartTable(const std::string& directory, const std::string& name, int16
   if (result != 0) return;
   ClearRowLabels();
 
-  const int32_t freeBytes = platform::FreeStringSpace() - kStringReserve;
+  const int32_t freeBytes = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (freeBytes < kLoadStringSpace) {
-    result = 47;
+    result = state::kNotEnoughMemory;
     toolkit::MessageBox(state::DialogueText(190) + base::NumberText(freeBytes), result);
     return;
   }
@@ -217,7 +216,7 @@ void LoadChartTable(const std::string& directory, const std::string& name, int16
     return;
   }
   if (!LooksLikeText(contents)) {
-    result = 49;
+    result = state::kNotATextFile;
     toolkit::MessageBox(name, result);
     return;
   }

@@ -11,6 +11,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_services.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "resources/text_files.h"
 #include "state/program_end.h"
 #include "state/program_state.h"
@@ -25,7 +26,6 @@ constexpr char kTextFile[] = "QPE_DIA.DIA";
 constexpr char kVersionSuffix[] = " 3.1";
 constexpr int16_t kTitleText = 103;
 constexpr int16_t kBannerText = 109, kNoticeText = 110;
-constexpr int16_t kDialogueFormatMessage = 52;
 constexpr int16_t kCharacterBlock = 219;
 constexpr int16_t kPrinterColoursText = 111, kNotUsedText = 42;
 constexpr int16_t kKeyLegendText = 118;
@@ -58,8 +58,8 @@ std::string ReadNeededFile(const char* name) {
   files::CheckFileExists("", name, result);
   std::string contents;
   if (result == 0 && platform::ReadWholeFile(name, contents) != platform::kDosOk) {
-    EditorMessageBox(name, 31);
-    result = 31;
+    result = state::kDiskError;
+    EditorMessageBox(name, result);
   }
   if (result != 0) state::EndProgram();
   return contents;
@@ -334,7 +334,8 @@ int16_t ReadEditorTextEntries(const std::string& contents) {
     char* end = nullptr;
     const std::string field = keyed ? line.substr(3, 3) : std::string();
     const long number = keyed ? std::strtol(field.c_str(), &end, 10) : 0;
-    if (!keyed || number < 1 || (end != nullptr && *end != '\0')) return kDialogueFormatMessage;
+    if (!keyed || number < 1 || (end != nullptr && *end != '\0'))
+      return state::kDialogueFileMalformed;
     if (++entries > kEditorTextCount) break;
     if (number > kEditorTextCount) continue;
     std::string text = line.substr(7);
@@ -354,7 +355,7 @@ void ReadEditorFiles() {
   SetColourScheme(true);
   ResetDriverFiles();
   if (ReadEditorTextEntries(ReadNeededFile(kTextFile)) != 0) {
-    EditorMessageBox(kTextFile, kDialogueFormatMessage);
+    EditorMessageBox(kTextFile, state::kDialogueFileMalformed);
     state::EndProgram();
   }
   Editor.EditorText[kTitleText] += kVersionSuffix;

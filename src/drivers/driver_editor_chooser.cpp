@@ -13,6 +13,7 @@
 #include "platform/dos/dos_services.h"
 #include "platform/machine.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "toolkit/messages.h"
 
 namespace drivers {
@@ -24,10 +25,7 @@ constexpr int16_t kTitleRow = 11, kDividerRow = 12, kFirstRow = 13, kRows = 10;
 constexpr int16_t kListColumn = 22;
 constexpr size_t kListWidth = 55;
 constexpr int32_t kMostEntries = 256;
-constexpr int32_t kReserve = 5000;
-constexpr int16_t kMemoryMessage = 47;
 constexpr int16_t kFrameColour = 11, kListColour = 7;
-constexpr uint8_t kEnterCharacter = 13;
 
 struct Chooser {
   std::string directory;
@@ -91,11 +89,11 @@ bool BuildList(Chooser& c) {
   files::CheckDrive(c.directory, status);
   files::Checks.ReadOnly = 0;
   if (status != 0) return false;
-  const int32_t free = platform::FreeStringSpace() - kReserve;
+  const int32_t free = platform::FreeStringSpace() - platform::kMemoryReserve;
   const int32_t capacity =
       std::min(kMostEntries, free / static_cast<int32_t>(kListWidth + 4));
   if (capacity < 2) {
-    EditorMessageBox(EditorText(104) + base::NumberText(free), kMemoryMessage);
+    EditorMessageBox(EditorText(104) + base::NumberText(free), state::kNotEnoughMemory);
     return false;
   }
 
@@ -200,7 +198,7 @@ void ChooseDriver(std::string& directory, std::string& name, std::string& extens
       }
     } else if (key == kEditorF10) {
       break;
-    } else if (key == 0 && character == kEnterCharacter && c.cursor <= last) {
+    } else if (key == 0 && character == platform::kEnterCharacter && c.cursor <= last) {
       const std::string& entry = c.entries[static_cast<size_t>(c.cursor)];
       const std::string base = Trimmed(entry.substr(0, 9));
       if (entry.compare(15, 5, "<DIR>") == 0) {

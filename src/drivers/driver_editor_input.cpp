@@ -9,6 +9,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/video/video_services.h"
 #include "platform/video/video_state.h"
+#include "state/message_numbers.h"
 #include "state/text_tables.h"
 #include "toolkit/messages.h"
 
@@ -16,9 +17,6 @@ namespace drivers {
 
 namespace {
 
-constexpr uint8_t kEscapeCharacter = 27;
-constexpr uint8_t kEnterCharacter = 13;
-constexpr uint8_t kBackspaceCharacter = 8;
 constexpr int16_t kNoKey = -1;
 
 // Scan codes of the keys without a character, by editor code.
@@ -63,7 +61,7 @@ void WriteField(int16_t row, int16_t column, int16_t width, const std::string& t
 }
 
 int16_t KeyCode(int16_t character, int16_t scan) {
-  if (character == kEscapeCharacter) return kEditorF10;
+  if (character == platform::kEscapeCharacter) return kEditorF10;
   // 224 is the grey keys' prefix only with a scan code; alone it is a character (Alt+224).
   if (character != 0 && (character != 0xE0 || scan == 0)) return 0;
   for (const auto& [keyScan, code] : kKeyCodes) {
@@ -153,8 +151,8 @@ void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t charact
     platform::SetCursor(row, static_cast<int16_t>(column + static_cast<int16_t>(position)));
     int16_t character = 0;
     const int16_t code = ReadEditorKey(character);
-    const bool printable =
-        code == 0 && character != kEnterCharacter && character != kBackspaceCharacter;
+    const bool printable = code == 0 && character != platform::kEnterCharacter &&
+                           character != platform::kBackspaceCharacter;
     const bool refused = printable && !Accepted(characterClass, static_cast<char>(character));
     if (proposal && printable && !refused) {
       text.clear();
@@ -191,10 +189,10 @@ void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t charact
     } else if (code != 0) {
       exitCode = code;
       break;
-    } else if (character == kEnterCharacter) {
+    } else if (character == platform::kEnterCharacter) {
       exitCode = kEditorDown;
       break;
-    } else if (character == kBackspaceCharacter) {
+    } else if (character == platform::kBackspaceCharacter) {
       if (position >= 1 && position <= text.size()) {
         text.erase(position - 1, 1);
         --position;
@@ -232,7 +230,7 @@ void EditorFieldEdit(int16_t row, int16_t column, int16_t width, int16_t charact
 
 void EditorMessageBox(const std::string& extra, int16_t n) {
   toolkit::Messages.LastShown = n;
-  if (state::ErrorText(n).empty()) n = 64;
+  if (state::ErrorText(n).empty()) n = state::kUnexpectedError;
   SetMappedColours(kMessageText, kMessageBack);
   platform::ScrollUp(43, 11, 73, 14, 0);
   DrawEditorBox(11, 43, 14, 73, false);

@@ -8,6 +8,7 @@
 #include "files/file_checks.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
+#include "state/message_numbers.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 
@@ -19,7 +20,6 @@ void ResetDriverFiles() { DriverFiles = DriverFileState{}; }
 
 namespace {
 
-constexpr char kEndOfFileMark = '\x1a';  // DOS editors close text files with Ctrl+Z
 constexpr size_t kValueStart = 5;        // the value follows "QVnn="
 
 std::string WithoutTrailingBlanks(std::string text) {
@@ -33,7 +33,7 @@ int16_t RoundedValue(const std::string& text) { return base::Cint(toolkit::Numbe
 // The lines of a file, without their CR LF or LF; a last line without a line end counts, an
 // empty tail after the last line end does not.
 std::vector<std::string> SplitLines(std::string bytes) {
-  const size_t mark = bytes.find(kEndOfFileMark);
+  const size_t mark = bytes.find(platform::kEndOfFileMark);
   if (mark != std::string::npos) bytes.erase(mark);
   std::vector<std::string> lines;
   size_t start = 0;
@@ -91,8 +91,8 @@ int16_t ReadDriverLines(const std::string& path, const std::string& shownName,
                         std::vector<std::string>& lines) {
   std::string bytes;
   if (platform::ReadWholeFile(path, bytes) != platform::kDosOk) {
-    toolkit::MessageBox(shownName, kDriverMissing);
-    return kDriverMissing;
+    toolkit::MessageBox(shownName, state::kDriverMissing);
+    return state::kDriverMissing;
   }
   lines = SplitLines(bytes);
   return 0;
@@ -150,8 +150,8 @@ void LoadDriverSlots(const std::string& directory, std::string& name, std::strin
   result = 0;
   files::CheckFileExists(directory, fileName, result);
   if (result != 0) {
-    toolkit::MessageBox(fileName, kDriverMissing);
-    fail(kDriverMissing);
+    toolkit::MessageBox(fileName, state::kDriverMissing);
+    fail(state::kDriverMissing);
     return;
   }
   for (auto& row : DriverFiles.DriverSlotTable) row.fill("");
@@ -179,8 +179,8 @@ void LoadDriverSlots(const std::string& directory, std::string& name, std::strin
       }
     }
     if (wrong) {
-      toolkit::MessageBox(fileName, kDriverMalformed);
-      fail(kDriverMalformed);
+      toolkit::MessageBox(fileName, state::kDriverMalformed);
+      fail(state::kDriverMalformed);
       return;
     }
   }
@@ -205,8 +205,8 @@ void CheckDriverValues(int16_t deviceType, int16_t& result) {
     }
   }
   if (failed) {
-    result = kDriverValueOutOfRange;
-    toolkit::MessageBox("", kDriverValueOutOfRange);
+    result = state::kDriverValueOutOfRange;
+    toolkit::MessageBox("", state::kDriverValueOutOfRange);
   }
 }
 
@@ -259,8 +259,8 @@ void LoadDriverKeys(const std::string& fileName, DriverKeyTable& table, int16_t 
   const std::string& directory = files::Checks.StartDirectory;
   files::CheckFileExists(directory, fileName, result);
   if (result != 0) {
-    result = kDriverMissing;
-    toolkit::MessageBox(fileName, kDriverMissing);
+    result = state::kDriverMissing;
+    toolkit::MessageBox(fileName, state::kDriverMissing);
     return;
   }
   std::vector<std::string> lines;
@@ -292,8 +292,8 @@ void LoadDriverKeys(const std::string& fileName, DriverKeyTable& table, int16_t 
     }
     if (wrong) {
       for (std::string& entry : table) entry.clear();
-      result = kDriverMalformed;
-      toolkit::MessageBox(fileName, kDriverMalformed);
+      result = state::kDriverMalformed;
+      toolkit::MessageBox(fileName, state::kDriverMalformed);
       return;
     }
   }

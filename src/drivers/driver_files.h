@@ -30,9 +30,6 @@ namespace drivers {
 
 constexpr int kDriverKeyCount = 80;
 
-constexpr int16_t kDriverMissing = 12;
-constexpr int16_t kDriverMalformed = 13;
-constexpr int16_t kDriverValueOutOfRange = 54;
 constexpr int16_t kDriverSaveCancelled = 2;
 
 // The drawing program's table: entry n holds the value of key n, 1 to 80 (entry 0 is not used).

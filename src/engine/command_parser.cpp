@@ -10,6 +10,7 @@
 #include "engine/coordinate_mapping.h"
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/messages.h"
@@ -90,7 +91,9 @@ int16_t KindOfKeyword(const std::string& keyword) {
 bool Outside(float value, float low, float high) { return value < low || value > high; }
 bool Outside(int16_t value, int16_t low, int16_t high) { return value < low || value > high; }
 
-int16_t CheckColourField(int n) { return Outside(FieldInteger(n), 0, 16) ? 20 : 0; }
+int16_t CheckColourField(int n) {
+  return Outside(FieldInteger(n), 0, 16) ? state::kColourOrPatternInvalid : 0;
+}
 
 // The kind's checks, and the immediate effect of the scale, window and rotation commands.
 // Returns the number of the message for a failed check, else 0.
@@ -99,20 +102,20 @@ int16_t CheckCommand() {
   switch (e.CommandKind) {
     case Command::Line:
     case Command::Box:
-      if (Outside(FieldInteger(7), 0, 8)) return 23;
+      if (Outside(FieldInteger(7), 0, 8)) return state::kLineStyleOutOfRange;
       return CheckColourField(8);
     case Command::FilledBox:
     case Command::Arc:
       return CheckColourField(7);
     case Command::Ellipse:
-      if (e.ArgX2 == 0 && e.ArgY2 == 0) return 27;
+      if (e.ArgX2 == 0 && e.ArgY2 == 0) return state::kEllipseWithoutRadii;
       return CheckColourField(7);
     case Command::Paint:
-      return Outside(e.ArgX2, 0.0f, 16.0f) || e.ArgY2 < 0 ? 28 : 0;
+      return Outside(e.ArgX2, 0.0f, 16.0f) || e.ArgY2 < 0 ? state::kPaintValueInvalid : 0;
     case Command::SetScale:
       if (e.ArgX1 == 0) e.ArgX1 = 1;
       if (e.ArgY1 == 0) e.ArgY1 = 1;
-      if (e.ArgX1 < 0 || e.ArgY1 < 0) return 38;
+      if (e.ArgX1 < 0 || e.ArgY1 < 0) return state::kNegativeScale;
       e.ScaleX = e.ArgX1;
       e.ScaleY = e.ArgY1;
       SetTransform(state::Run.PointerX, state::Run.PointerY);
@@ -122,7 +125,7 @@ int16_t CheckCommand() {
         e.ArgX2 = static_cast<float>(state::Config.AreaRight - state::Config.AreaLeft);
         e.ArgY2 = static_cast<float>(state::Config.AreaBottom - state::Config.AreaTop);
       }
-      if (e.ArgX2 <= e.ArgX1 || e.ArgY2 <= e.ArgY1) return 39;
+      if (e.ArgX2 <= e.ArgX1 || e.ArgY2 <= e.ArgY1) return state::kEmptyWorldWindow;
       e.WindowLeft = e.ArgX1;
       e.WindowBottom = e.ArgY1;
       e.WindowRight = e.ArgX2;
@@ -130,23 +133,25 @@ int16_t CheckCommand() {
       SetTransform(state::Run.PointerX, state::Run.PointerY);
       return 0;
     case Command::SetColour:
-      return Outside(e.ArgX1, 1.0f, 16.0f) ? 20 : 0;
+      return Outside(e.ArgX1, 1.0f, 16.0f) ? state::kColourOrPatternInvalid : 0;
     case Command::Pause:
-      return Outside(e.ArgX1, 1.0f, 60.0f) ? 29 : 0;
+      return Outside(e.ArgX1, 1.0f, 60.0f) ? state::kPauseOutOfRange : 0;
     case Command::SetFillMode:
-      return Outside(e.ArgX1, 1.0f, 3.0f) ? 24 : 0;
+      return Outside(e.ArgX1, 1.0f, 3.0f) ? state::kFillModeOutOfRange : 0;
     case Command::Text:
-      if (Outside(e.ArgX2, 0.0f, 16.0f)) return 20;
-      return Outside(e.ArgY2, 0.0f, 4.0f) ? 37 : 0;
+      if (Outside(e.ArgX2, 0.0f, 16.0f)) return state::kColourOrPatternInvalid;
+      return Outside(e.ArgY2, 0.0f, 4.0f) ? state::kTextSizeOutOfRange : 0;
     case Command::SetRotation:
       e.Rotation = e.ArgX1 * kPi / 180.0f;
       return 0;
     case Command::TextSize:
-      return Outside(e.ArgX1, 1.0f, 4.0f) ? 37 : 0;
+      return Outside(e.ArgX1, 1.0f, 4.0f) ? state::kTextSizeOutOfRange : 0;
     case Command::Goto:
-      return Outside(e.ArgX1, 1.0f, static_cast<float>(e.ScriptCapacity)) ? 44 : 0;
+      return Outside(e.ArgX1, 1.0f, static_cast<float>(e.ScriptCapacity))
+                 ? state::kJumpOutOfRange
+                 : 0;
     case Command::Pie:
-      if (Outside(FieldInteger(7), 0, 16)) return 28;
+      if (Outside(FieldInteger(7), 0, 16)) return state::kPaintValueInvalid;
       return CheckColourField(8);
     default:
       return 0;
@@ -243,7 +248,7 @@ void ParseCommand(const std::string& line, int16_t lineNumber, int16_t& error) {
   e.ArgX2 = FieldNumber(4);
   e.ArgY2 = FieldNumber(5);
   e.CommandKind = KindOfKeyword(e.CommandFields[1]);
-  const int16_t message = e.CommandKind == 0 ? int16_t{40} : CheckCommand();
+  const int16_t message = e.CommandKind == 0 ? state::kUnknownCommand : CheckCommand();
   if (message != 0) {
     toolkit::MessageBox(state::DialogueText(94) + base::NumberText(lineNumber), message);
     return;

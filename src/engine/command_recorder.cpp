@@ -5,6 +5,7 @@
 
 #include "engine/coordinate_mapping.h"
 #include "engine/engine_state.h"
+#include "state/message_numbers.h"
 #include "state/text_tables.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
@@ -17,7 +18,6 @@ using Points = std::array<float, 4>;  // world x1, y1, x2, y2
 
 constexpr int kLineToKeyword = 223;
 constexpr int kLineKeyword = 222;
-constexpr int16_t kScriptFullMessage = 11;
 constexpr int kScriptFullText = 93;
 constexpr int16_t kRealWidth = 8;
 constexpr int16_t kRepeatWidth = 5;
@@ -164,7 +164,7 @@ void RecordCommand(int16_t action, int16_t sx1, int16_t sy1, int16_t sx2, int16_
   ++e.RecordCursor;
   if (e.RecordCursor > Capacity()) {
     e.RecordCursor = Capacity();
-    toolkit::MessageBox(state::DialogueText(kScriptFullText), kScriptFullMessage);
+    toolkit::MessageBox(state::DialogueText(kScriptFullText), state::kScriptFull);
     e.RecordingOn = 0;
     return;
   }

@@ -8,12 +8,14 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/number_fields.h"
 #include "toolkit/pointer.h"
+#include "toolkit/run_context.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -28,8 +30,6 @@ namespace {
 
 using state::Config;
 
-constexpr int16_t kWrongValue = 54;
-constexpr int16_t kCancelled = 2;
 constexpr int32_t kPlotFileEstimate = 50000;
 
 constexpr int kOptionsTitle = 195;
@@ -50,7 +50,6 @@ constexpr int16_t kCopiesColumn = 61;
 constexpr int16_t kToFileRow = 9;
 constexpr int16_t kOptionARow = 11;
 constexpr int16_t kOptionBRow = 14;
-constexpr int16_t kBodyClick = 3;
 constexpr char kMark = '\xFE';
 
 int16_t Rounded(const std::string& text) { return base::Cint(toolkit::NumberValue(text)); }
@@ -103,8 +102,8 @@ void PlotOptionsDialog(int16_t& copies, int16_t& toFile, int16_t& optionA, int16
   for (;;) {
     int16_t answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1 || answer == 2) {
-      if (answer == 2) {
+    if (answer == toolkit::kAnswerOk || answer == toolkit::kAnswerCancel) {
+      if (answer == toolkit::kAnswerCancel) {
         copies = 1;
         toFile = 0;
         optionA = 1;
@@ -113,7 +112,7 @@ void PlotOptionsDialog(int16_t& copies, int16_t& toFile, int16_t& optionA, int16
       result = answer;
       return;
     }
-    if (answer != kBodyClick) continue;
+    if (answer != toolkit::kBodyClick) continue;
     const int column = x / Config.CellWidth;
     const int row = y / Config.CellHeight;
     if (row == kToFileRow && column >= kTextColumn && column <= kChoiceRight) {
@@ -150,7 +149,7 @@ void PrepareDeviceJob(int16_t& result) {
   d.PageLastX = d.PageLastY = 0;
   const std::string& name = Config.VectorDriverName;
   if (name.empty()) {
-    result = output::kNoDriverChosen;
+    result = state::kNoDriverChosen;
     toolkit::MessageBox(name, result);
     return;
   }
@@ -163,9 +162,9 @@ void PrepareDeviceJob(int16_t& result) {
   d.DeviceType = Rounded(d.Keys[1]);
   d.Sink = VectorSinkOfKind(d.DeviceType);
   if (d.Sink == nullptr) {
-    result = output::kWrongDriverKind;
+    result = state::kWrongDriverKind;
   } else if (Rounded(d.Keys[3]) < 1) {
-    result = kWrongValue;
+    result = state::kDriverValueOutOfRange;
   }
   if (result != 0) {
     toolkit::MessageBox(name, result);
@@ -173,13 +172,13 @@ void PrepareDeviceJob(int16_t& result) {
   }
   d.Sink->DriverRead();
 
-  if (d.Unattended == 1) {
+  if (toolkit::Context.Unattended) {
     d.Options = d.Preset;
   } else {
     int16_t answer = 0;
     DeviceJobOptions& o = d.Options;
     PlotOptionsDialog(o.Copies, o.PlotToFile, o.OptionA, o.OptionB, answer);
-    if (answer == kCancelled) {
+    if (answer == toolkit::kAnswerCancel) {
       result = output::kOutputEscaped;
       return;
     }
@@ -189,7 +188,7 @@ void PrepareDeviceJob(int16_t& result) {
   const bool checkPort = d.Options.PlotToFile == 0;
   if (!d.Sink->CanWriteFile()) d.Options.PlotToFile = 0;
   if (toFile) {
-    if (d.Unattended == 1) {
+    if (toolkit::Context.Unattended) {
       d.OutputPath = d.PresetFile;
     } else {
       std::string file;
@@ -204,7 +203,7 @@ void PrepareDeviceJob(int16_t& result) {
   }
   d.Sink->BeginJob(result);
   if (result != 0) return;
-  if (d.Unattended == 1) return;
+  if (toolkit::Context.Unattended) return;
   int16_t x = toolkit::kAnswerOnly, y = 0;
   toolkit::OpenWindow(30, 8, 64, 12, x, y);
   d.StatusWindowOpen = 1;

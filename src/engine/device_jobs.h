@@ -31,11 +31,9 @@ struct DeviceJobOptions {
 };
 
 struct DeviceJobState {
-  // A job without a person at the screen (a batch run): the preset options instead of the
-  // dialogue, the plotter file PresetFile (a whole DOS path) without asking, no status window
-  // and no wait at the end. DriverDirectory, when not empty, is read instead of the start
-  // directory for the driver.
-  int16_t Unattended = 0;
+  // What an unattended job (toolkit::Context) takes instead of asking: the options and the
+  // plotter file PresetFile (a whole DOS path). DriverDirectory, when not empty, is read instead
+  // of the start directory for the driver.
   DeviceJobOptions Preset;
   std::string PresetFile;
   std::string DriverDirectory;

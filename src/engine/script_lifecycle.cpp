@@ -54,7 +54,7 @@ void NewDrawing(std::string& drawingName, int16_t& recordingFlag) {
   if (state::Run.CurrentMode != state::Config.TextMode) {
     int16_t answer = 0;
     toolkit::ConfirmQuestion(answer);
-    if (answer == 2) return;
+    if (answer == toolkit::kAnswerCancel) return;
   }
   StartEmptyDrawing(drawingName);
   recordingFlag = Engine.RecordingOn;

@@ -18,9 +18,11 @@
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/video/graphics.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 
 namespace engine {
 
@@ -33,7 +35,6 @@ namespace {
 
 using state::Config;
 
-constexpr int16_t kEscapeScan = 1;
 constexpr int kIncludeLevels = 2;  // script files opened beside the script at most
 constexpr float kTicksPerSecond = 18.2f;
 constexpr uint16_t kSolid = 0xFFFF;
@@ -74,7 +75,7 @@ void Fail(Playback& p, int16_t message) { End(p, PlaybackEnd::Message, message);
 bool EscapePressed() {
   int16_t character = 0, scan = 0, shift = 0;
   platform::KeyPoll(character, scan, shift);
-  return scan == kEscapeScan;
+  return scan == platform::kScanEsc;
 }
 
 Pixel Map(float wx, float wy) {
@@ -299,11 +300,11 @@ void PlayPause(Playback& p) {
 void PlayWaitKey(Playback& p) {
   toolkit::SoundDone();
   platform::FlushKeyboard();
-  if (Player.KeyWaitContinues == 1) return;
+  if (toolkit::Context.KeyWaitsContinue) return;
   for (;;) {
     int16_t character = 0, scan = 0, shift = 0;
     platform::KeyPoll(character, scan, shift);
-    if (scan == kEscapeScan) {
+    if (scan == platform::kScanEsc) {
       End(p, PlaybackEnd::Escape);
       return;
     }
@@ -317,7 +318,7 @@ void PlaySetFont(Playback& p) {
   int16_t result = 0;
   fonts::LoadFont(files::Checks.StartDirectory, name, p.fontTitle, p.characterWidth, result);
   if (result != 0) {
-    Fail(p, 21);
+    Fail(p, state::kFontNotLoaded);
     return;
   }
   p.fontName = name;
@@ -333,7 +334,7 @@ void PlayChart(Playback& p) {
       PlayerReach.loadChartTable(Config.UserDirectory, name, result);
     }
     if (result != 0) {
-      Fail(p, 22);
+      Fail(p, state::kChartDataUnreadable);
       return;
     }
     p.chartDataName = name;
@@ -344,7 +345,7 @@ void PlayChart(Playback& p) {
     if (type == state::DialogueText(234 + k)) kind = k;
   }
   if (kind == 0) {
-    Fail(p, 43);
+    Fail(p, state::kUnknownChartType);
     return;
   }
   int16_t variant = FieldInteger(4);
@@ -419,7 +420,7 @@ void CarryOut(Playback& p) {
     case Command::Text:
       return PlayText(p);
     case Command::Stop:
-      return Fail(p, 19);
+      return Fail(p, state::kStoppedByStop);
     case Command::TextSize:
       fonts::SetTextSize(p.characterWidth, FieldInteger(2));
       return;
@@ -584,7 +585,7 @@ void ExecuteOnDevice(Playback& p) {
   switch (kind) {
     case Command::Stop:
       // Earlier passes only collect what the device takes first.
-      if (DeviceJobs.Pass == s.PassCount()) Fail(p, 19);
+      if (DeviceJobs.Pass == s.PassCount()) Fail(p, state::kStoppedByStop);
       return;
     case Command::SetFillMode:
       s.FillMode(base::Cint(e.ArgX1));
@@ -603,20 +604,20 @@ void PlayCommand(Playback& p, const std::string& line, int level);
 // the script includes, level 2 one that such a file includes; no deeper.
 void PlayInclude(Playback& p, int level) {
   if (level > kIncludeLevels) {
-    Fail(p, 17);
+    Fail(p, state::kIncludesTooDeep);
     return;
   }
   const std::string name = Field(2) + PlayerReach.scriptExtension;
   int16_t result = 0;
   files::CheckFileExists(p.directory, name, result);
   if (result != 0) {
-    Fail(p, 16);
+    Fail(p, state::kIncludeNotFound);
     return;
   }
   std::vector<std::string> lines;
   if (PlayerReach.readScriptFile == nullptr ||
       PlayerReach.readScriptFile(p.directory, name, lines) != platform::kDosOk) {
-    Fail(p, 16);
+    Fail(p, state::kIncludeNotFound);
     return;
   }
   for (const std::string& line : lines) {
@@ -632,7 +633,8 @@ void PlayInclude(Playback& p, int level) {
 
 // One line that is neither empty nor a comment, from the script (level 0) or an included file.
 void PlayCommand(Playback& p, const std::string& line, int level) {
-  if (Player.LineLimit > 0 && Player.LinesExecuted >= Player.LineLimit) {
+  const int32_t limit = toolkit::Context.PlaybackLineLimit;
+  if (limit > 0 && Player.LinesExecuted >= limit) {
     End(p, PlaybackEnd::LineLimit);
     return;
   }

@@ -22,21 +22,16 @@ constexpr int16_t kPlayOnDevice = 2;  // the current vector device
 
 // How the last playback ended.
 enum class PlaybackEnd : int16_t {
-  ScriptEnded,  // every slot was played
-  Escape,       // the user pressed Esc; nothing shown
-  LineRefused,  // a line did not parse; the parser showed its message
-  Message,      // a command ended playback; Player.ResultCode is the message shown
-  LineLimit,    // Player.LineLimit commands had been executed and another was to follow
+  ScriptEnded,   // every slot was played
+  Escape,        // the user pressed Esc; nothing shown
+  LineRefused,   // a line did not parse; the parser showed its message
+  Message,       // a command ended playback; Player.ResultCode is the message shown
+  LineLimit,     // the run context's line limit was reached and another command was to follow
   DeviceFailed,  // mode 2: the device job ended early; Player.ResultCode is the message shown
   NotPlayed,     // a mode other than 1 and 2
 };
 
 struct PlayerState {
-  // Run options for a playback without a person at the keyboard (a batch run). Escape keeps
-  // working either way.
-  int16_t KeyWaitContinues = 0;  // 1: a wait for a key continues at once
-  int32_t LineLimit = 0;         // commands executed before playback stops; 0: no limit
-
   // What the last playback did.
   PlaybackEnd LastEnd = PlaybackEnd::ScriptEnded;
   int16_t ResultCode = 0;     // the message it showed with dialogue text 91, 0 when none

@@ -7,6 +7,7 @@
 #include "platform/dos/dos_search.h"
 #include "platform/dos/dos_services.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/field_edit.h"
@@ -63,11 +64,11 @@ int16_t DiskTestResult(int16_t status) {
     case kDiskReady:
       return 0;
     case kDiskNotReady:
-      return 2;
+      return state::kDriveNotReady;
     case kDiskWriteProtected:
-      return Checks.ReadOnly == 1 ? int16_t{0} : int16_t{32};
+      return Checks.ReadOnly == 1 ? int16_t{0} : state::kWriteProtected;
     default:
-      return 31;
+      return state::kDiskError;
   }
 }
 
@@ -77,15 +78,15 @@ void CheckFloppy(int16_t drive, int16_t& result) {
   int16_t floppies = 0, printers = 0, serialPorts = 0;
   platform::Equipment(floppies, printers, serialPorts);
   if (drive + 1 > floppies) {
-    result = 14;
-    toolkit::MessageBox(DriveText(drive), 14);
+    result = state::kNoSuchFloppy;
+    toolkit::MessageBox(DriveText(drive), result);
     return;
   }
   int16_t status = 0;
   platform::DiskTest(drive, status);
   result = DiskTestResult(status);
-  if (result == 2) {
-    toolkit::MessageBox(DriveText(drive), 2);
+  if (result == state::kDriveNotReady) {
+    toolkit::MessageBox(DriveText(drive), result);
     platform::DiskTest(drive, status);
     result = DiskTestResult(status);
   }
@@ -108,7 +109,8 @@ bool ReplaceAllowed() {
   y = static_cast<int16_t>(7 * state::Config.CellHeight);
   int16_t answer = 0;
   toolkit::WaitAnswer(x, y, answer);
-  return answer == 1 && Capitals(answerText) == state::DialogueText(kYesWordText);
+  return answer == toolkit::kAnswerOk &&
+         Capitals(answerText) == state::DialogueText(kYesWordText);
 }
 
 }  // namespace
@@ -143,7 +145,7 @@ void AskSaveName(std::string& name, const std::string& extension, int16_t& resul
   result = 0;
   int16_t answer = 0;
   toolkit::AskName(name, answer);
-  if (answer != 1) {
+  if (answer != toolkit::kAnswerOk) {
     result = 1;
     return;
   }
@@ -169,7 +171,7 @@ void CheckSaveTarget(const std::string& directory, std::string& name, int32_t by
   int32_t bytesFree = 0;
   FreeSpace(directory, bytesFree);
   if (bytesNeeded > bytesFree) {
-    result = 36;
+    result = state::kDiskFull;
     const std::string drive = DriveText(DriveOf(directory)).substr(0, 1);
     toolkit::MessageBox(state::DialogueText(kDriveWordText) + " " + drive, result);
   }
@@ -182,8 +184,8 @@ void CheckName(std::string& name, int16_t& result) {
   const std::string extension = point == std::string::npos ? "" : name.substr(point + 1);
   const bool secondPoint = extension.find('.') != std::string::npos;
   if (base.empty() || base.size() > 8 || extension.size() > 3 || secondPoint) {
-    result = 15;
-    toolkit::MessageBox(name, 15);
+    result = state::kInvalidFileName;
+    toolkit::MessageBox(name, result);
     name.clear();
   }
 }
@@ -201,7 +203,7 @@ void CheckDrive(const std::string& directory, int16_t& result) {
   platform::FindFirst(line, status);
   if (status != platform::kDosOk && status != platform::kDosNoMoreFiles) {
     result = 1;
-    toolkit::MessageBox(directory, 1);
+    toolkit::MessageBox(directory, state::kDirectoryUnreadable);
   }
 }
 
@@ -219,8 +221,8 @@ void CheckFileExists(const std::string& directory, const std::string& name, int1
     result = 1;
     return;
   }
-  result = 3;
-  toolkit::MessageBox(name, 3);
+  result = state::kFileNotFound;
+  toolkit::MessageBox(name, result);
 }
 
 void BuildDriveList() {
@@ -262,13 +264,13 @@ int16_t DiskFailureMessage(int16_t dosStatus) {
   switch (dosStatus) {
     case platform::kDosFileNotFound:
     case platform::kDosPathNotFound:
-      return 3;
+      return state::kFileNotFound;
     case platform::kDosWriteProtected:
-      return 32;
+      return state::kWriteProtected;
     case platform::kDosNotReady:
-      return 2;
+      return state::kDriveNotReady;
     default:
-      return 31;
+      return state::kDiskError;
   }
 }
 
@@ -299,13 +301,13 @@ void MakeDataDirectory(const std::string& directory, int16_t& result) {
     platform::MakeDirectory(level, status);
     if (status == platform::kDosOk) continue;
     if (status == platform::kDosWriteProtected) {
-      result = 32;
+      result = state::kWriteProtected;
     } else if (status == platform::kDosPathNotFound && !Searchable(directory.substr(0, 2))) {
-      result = 2;
+      result = state::kDriveNotReady;
     } else if (platform::FileExists(level)) {
-      result = kNameTakenByFile;
+      result = state::kNameTakenByFile;
     } else {
-      result = kDirectoryNotMade;
+      result = state::kDirectoryNotMade;
     }
   }
   if (result != 0) toolkit::MessageBox(directory, result);

@@ -83,10 +83,8 @@ int16_t DiskFailureMessage(int16_t dosStatus);
 
 // The data directory the drawings are saved in, made with every missing level of its path when
 // it is not there. A failure is shown with the directory on the second line: 2 the drive is not
-// there or not ready, 32 write-protected, kNameTakenByFile a file holds the name of one of its
-// levels, kDirectoryNotMade any other refusal. A drive alone ("C:") is always there.
-constexpr int16_t kNameTakenByFile = 56;
-constexpr int16_t kDirectoryNotMade = 57;
+// there or not ready, 32 write-protected, 56 a file holds the name of one of its levels, 57 any
+// other refusal. A drive alone ("C:") is always there.
 void MakeDataDirectory(const std::string& directory, int16_t& result);
 
 }  // namespace files

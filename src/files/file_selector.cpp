@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/event_service.h"
@@ -36,7 +37,6 @@ constexpr int16_t kLastRow = kBottom - 3;
 constexpr int16_t kRows = kLastRow - kFirstRow + 1;
 constexpr int16_t kPageStep = 14;
 
-constexpr int32_t kStringReserve = 5000;
 constexpr int32_t kFewestEntries = 50;
 // Entries are counted in 16 bits, whatever the string space.
 constexpr int32_t kMostEntries = 32000;
@@ -45,18 +45,12 @@ constexpr int16_t kSelectorShape = 3;
 // click moves one entry.
 constexpr int16_t kRepeatDelay = 4;
 
-constexpr int16_t kPgUpCode = 115;
-constexpr int16_t kPgDnCode = 116;
-constexpr int16_t kUpCode = 121;
-constexpr int16_t kDownCode = 124;
-
 constexpr int kCancelText = 175;
 constexpr int kConfirmText = 176;
 constexpr int kFilesText = 179;
 constexpr int kBytesText = 180;
 constexpr int kFreeText = 181;
 constexpr int kFreeLabelText = 190;
-constexpr int16_t kNoMemoryMessage = 47;
 
 constexpr int16_t kUpArrow = 24;
 constexpr int16_t kDownArrow = 25;
@@ -240,7 +234,8 @@ std::string DriverEntry(const Selector& s, const std::string& line, const std::s
     size_t start = contents.find('\n');
     if (start != std::string::npos) {
       ++start;
-      const size_t end = contents.find_first_of("\r\n\x1A", start);
+      const size_t end =
+          contents.find_first_of(std::string("\r\n") + platform::kEndOfFileMark, start);
       title = Columns(contents.substr(start, end == std::string::npos ? end : end - start),
                       kTitleColumn, kTitleLength);
     }
@@ -471,13 +466,14 @@ int16_t RunSelector(Selector& s, std::string& chosen) {
       }
       if (mouse) return 2;
       enter = highlighted <= s.last;
-    } else if (code == kPgUpCode) {
+    } else if (code == toolkit::kPgUpCode) {
       if (highlighted > 1) PageUp(s);
-    } else if (code == kPgDnCode) {
+    } else if (code == toolkit::kPgDnCode) {
       if (highlighted < s.last) PageDown(s);
-    } else if (code == kUpCode || code == kDownCode || (mouse && column > s.right - 3)) {
-      const bool up = code == kUpCode || (mouse && row <= kFirstRow);
-      const bool down = code == kDownCode || (mouse && row >= kLastRow);
+    } else if (code == toolkit::kUpCode || code == toolkit::kDownCode ||
+               (mouse && column > s.right - 3)) {
+      const bool up = code == toolkit::kUpCode || (mouse && row <= kFirstRow);
+      const bool down = code == toolkit::kDownCode || (mouse && row >= kLastRow);
       if (!up && !down) continue;  // the bar between the arrows
       for (int16_t wait = kRepeatDelay;; wait = 1) {
         if (up) {
@@ -516,12 +512,12 @@ void SelectFile(std::string& directory, std::string& name, const std::string& ex
   PrepareScreen(s);
   DrawWindow(s);
 
-  const int32_t freeBytes = platform::FreeStringSpace() - kStringReserve;
+  const int32_t freeBytes = platform::FreeStringSpace() - platform::kMemoryReserve;
   s.capacity =
       std::min(base::Clng(static_cast<double>(freeBytes) / (s.listWidth + 4)), kMostEntries);
   if (s.capacity < kFewestEntries) {
     toolkit::MessageBox(state::DialogueText(kFreeLabelText) + base::NumberText(freeBytes),
-                        kNoMemoryMessage);
+                        state::kNotEnoughMemory);
     result = 2;
   } else {
     s.directory = directory.empty() ? Checks.StartDirectory : directory;

@@ -36,7 +36,6 @@ constexpr int16_t kButtonRow = 11, kPreviousColumn = 31, kNextColumn = 43, kButt
 constexpr int16_t kTitleRow = 13, kTitleColumn = 19, kTitleWidth = 32;
 constexpr int16_t kSampleColumn = 56;
 constexpr int16_t kFirstCode = 65;
-constexpr int16_t kPgUpCode = 115, kPgDnCode = 116;
 // Ticks a button is held before the character steps on by itself, then one step a tick.
 constexpr int16_t kRepeatDelay = 6;
 
@@ -170,7 +169,7 @@ void Stroke(const Editor& e, int16_t& x, int16_t& y, int column, int row) {
     int16_t code = 0;
     toolkit::WaitEvent(x, y, 2, code);
     if ((x != fromX || y != fromY) && StrokeAlong(e, fromX, fromY, x, y, on)) DrawSample(e);
-    if (code < 1 || code > 99) break;
+    if (code < 1 || code > toolkit::kLastButtonCode) break;
   }
 }
 
@@ -305,16 +304,16 @@ void FontEditor(std::string& title, int16_t& characterWidth) {
   for (;;) {
     answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1 || answer == 2) break;
-    if (answer == kPgUpCode || answer == kPgDnCode) {
-      StepCharacter(e, x, y, answer == kPgUpCode ? int16_t{-1} : int16_t{1}, false);
-    } else if (answer == 3) {
+    if (answer == toolkit::kAnswerOk || answer == toolkit::kAnswerCancel) break;
+    if (answer == toolkit::kPgUpCode || answer == toolkit::kPgDnCode) {
+      StepCharacter(e, x, y, answer == toolkit::kPgUpCode ? int16_t{-1} : int16_t{1}, false);
+    } else if (answer == toolkit::kBodyClick) {
       BodyClick(e, x, y);
     }
   }
 
   platform::SetColours(Config.CurrentColour, Config.BackColour);
-  if (answer == 1) {
+  if (answer == toolkit::kAnswerOk) {
     title = e.title;
   } else {
     Fonts.FontGlyphs = keptGlyphs;

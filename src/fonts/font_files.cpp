@@ -7,6 +7,7 @@
 #include "fonts/font_recording.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
+#include "state/message_numbers.h"
 #include "state/program_end.h"
 #include "state/program_state.h"
 #include "toolkit/messages.h"
@@ -53,7 +54,7 @@ void LoadFont(const std::string& directory, const std::string& name, std::string
     Fonts.FontHeight = static_cast<int16_t>(FontHeaderWord(file, 4));
   }
   if (file.size() < kFontFileSize || !FontHeaderChecks(file)) {
-    result = 33;
+    result = state::kNotAFontFile;
     toolkit::MessageBox(name, result);
     return;
   }
@@ -74,7 +75,7 @@ void LoadDefaultFont(std::string& name, std::string& title, int16_t& characterWi
   name = kDefaultFontName;
   LoadFont(files::Checks.StartDirectory, name, title, characterWidth, result);
   if (result != 0) {
-    toolkit::MessageBox(name, 34);
+    toolkit::MessageBox(name, state::kDefaultFontMissing);
     state::EndProgram();
   }
   Fonts.DefaultFontWidth = Fonts.FontWidth;
@@ -90,7 +91,7 @@ void SaveFont(std::string& name, const std::string& title, int16_t& result) {
   // replacing, whatever the letter case it was typed in.
   name = Capitals(name);
   if (name == kDefaultFontName) {
-    result = 35;
+    result = state::kDefaultFontProtected;
     toolkit::MessageBox(name, result);
     return;
   }

@@ -24,7 +24,6 @@ using state::Config;
 using state::Run;
 
 constexpr int16_t kTextCursorShape = 6;
-constexpr int16_t kBackspace = 8;
 
 int16_t Advance() { return static_cast<int16_t>(Fonts.TextScaleX * Fonts.FontWidth); }
 
@@ -123,7 +122,7 @@ void TextTool(int16_t x, int16_t y, std::string& text, int16_t& startX, int16_t&
     }
     if (code == toolkit::kEscCode) break;
     if (code != 0 || ascii == 0) continue;  // other command keys and modifiers type nothing
-    if (ascii == kBackspace) {
+    if (ascii == platform::kBackspaceCharacter) {
       if (text.empty()) continue;
       // Drawn again where it stands, the last character goes away.
       at = PlaceOf(text.size() - 1, startX);
@@ -228,8 +227,8 @@ void TextSizeDialog(int16_t& characterWidth) {
   for (;;) {
     answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1 || answer == 2) break;
-    if (answer != 3) continue;  // command keys choose nothing here
+    if (answer == toolkit::kAnswerOk || answer == toolkit::kAnswerCancel) break;
+    if (answer != toolkit::kBodyClick) continue;  // command keys choose nothing here
     const int16_t size = SizeAt(boxes, x, y);
     if (size == 0 || size == marked) continue;
     ToggleMark(boxes, marked);
@@ -238,7 +237,7 @@ void TextSizeDialog(int16_t& characterWidth) {
     ToggleMark(boxes, marked);
   }
   platform::SetColours(Config.CurrentColour, Config.BackColour);
-  if (answer == 1) {
+  if (answer == toolkit::kAnswerOk) {
     if (Recording.textSize != nullptr) Recording.textSize(Fonts.TextScaleY);
   } else {
     Fonts.TextScaleX = keptX;

@@ -4,6 +4,7 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_end.h"
 #include "state/program_state.h"
 #include "toolkit/messages.h"
@@ -18,7 +19,7 @@ namespace {
 
 [[noreturn]] void RefuseMode() {
   toolkit::SetTextScreen();
-  toolkit::MessageBox("Press Enter to return to DOS", 50);
+  toolkit::MessageBox("Press Enter to return to DOS", state::kNoGraphicsMode);
   state::EndProgram();
 }
 

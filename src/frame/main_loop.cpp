@@ -53,16 +53,14 @@ namespace frame {
 using state::Config;
 using state::Run;
 
+MainLoopState MainLoop;
+
+void ResetMainLoop() { MainLoop = MainLoopState{}; }
+
 namespace {
 
 enum class Next { Caller, Dispatcher };
 
-constexpr int16_t kF1 = 101;
-constexpr int16_t kF10 = 110;
-constexpr int16_t kCtrlF1 = 301;
-constexpr int16_t kCtrlLeft = 222;
-constexpr int16_t kCtrlRight = 223;
-constexpr int16_t kShiftF1 = 201;
 constexpr int16_t kSnapshotSlot = 2;
 constexpr int kPicturesTitle = 7;
 constexpr int kScriptsTitle = 13;
@@ -71,13 +69,6 @@ constexpr int kFontsTitle = 38;
 constexpr int kViewListsTitle = 40;
 constexpr int kNothingRecordedTitle = 205;
 constexpr int kNothingRecordedQuestion = 206;
-
-// Item 14's text typed with the text tool and not yet recorded, with its place, colour and size.
-struct PendingText {
-  std::string text;
-  int16_t x = 0, y = 0, colour = 0, size = 1;
-};
-PendingText Pending;
 
 bool SnapshotHeld() { return toolkit::Screen.Slots[kSnapshotSlot].upper.Whole(); }
 
@@ -96,7 +87,8 @@ const std::string& ScriptDirectory() {
 }
 
 int16_t NextItem(int16_t item, int16_t code) {
-  if (code == toolkit::kLeftCode || code == kCtrlLeft) return item <= 1 ? 16 : item - 1;
+  const bool back = code == toolkit::kLeftCode || code == toolkit::kCtrlLeftCode;
+  if (back) return item <= 1 ? 16 : item - 1;
   return item >= 16 ? 1 : item + 1;
 }
 
@@ -113,7 +105,8 @@ void ChooseItemByKeys() {
     }
     int16_t ascii = 0;
     toolkit::ReadKey(ascii, code);
-    if (code != toolkit::kNoKey && code != kCtrlLeft && code != kCtrlRight) break;
+    const bool ctrlArrow = code == toolkit::kCtrlLeftCode || code == toolkit::kCtrlRightCode;
+    if (code != toolkit::kNoKey && !ctrlArrow) break;
   }
   Run.KeyCode = code;
 }
@@ -122,7 +115,7 @@ void ChooseItemByKeys() {
 void AskExit() {
   int16_t answer = 0;
   toolkit::ConfirmQuestion(answer);
-  if (answer != 2) state::EndProgram();
+  if (answer != toolkit::kAnswerCancel) state::EndProgram();
   ReleaseSnapshot();
   if (Run.PreviousItem == 10 || Run.PreviousItem == 13 || Run.PreviousItem == 15) {
     Run.PreviousItem = 0;
@@ -136,16 +129,16 @@ Next GetInput() {
     const int16_t code = Run.KeyCode;
     const bool click = code <= toolkit::kEnterCode;
     if ((Run.PointerX < Config.AreaLeft && Run.PointerY > 24 * Config.PanelSlot && click) ||
-        code == kF10) {
+        code == toolkit::kF10Code) {
       AskExit();
       return Next::Dispatcher;
     }
-    if (code == kCtrlF1) {
+    if (code == toolkit::kCtrlF1Code) {
       tools::DosShell();
       if (Run.MenuItem > 0) break;
       continue;
     }
-    if (code == kF1) {
+    if (code == toolkit::kF1Code) {
       int16_t topic = Run.MenuItem == 0 ? 1 : static_cast<int16_t>(Run.MenuItem + 3);
       tools::HelpViewer(topic);
       continue;
@@ -170,8 +163,8 @@ Next GetInput() {
       }
       break;
     }
-    if (code == toolkit::kLeftCode || code == toolkit::kRightCode || code == kCtrlLeft ||
-        code == kCtrlRight) {
+    if (code == toolkit::kLeftCode || code == toolkit::kRightCode ||
+        code == toolkit::kCtrlLeftCode || code == toolkit::kCtrlRightCode) {
       ChooseItemByKeys();
       // The new item starts without acting on the key that ended the choice, even when the
       // choice came back to the item that was active.
@@ -273,7 +266,7 @@ void AreaOperationsLoop() {
       toolkit::SoundError();
     } else if (code <= toolkit::kEnterCode && Run.PointerY < Config.AreaTop) {
       Run.OptionField = static_cast<int16_t>(Run.PointerX / (20 * Config.CellWidth) + 1);
-    } else if (code >= kShiftF1 && code <= kShiftF1 + 3) {
+    } else if (code >= toolkit::kShiftF1Code && code <= toolkit::kShiftF1Code + 3) {
       Run.OptionField = static_cast<int16_t>(code - 200);
     } else if (code <= toolkit::kEnterCode) {
       int16_t x = 0, y = 0;
@@ -334,7 +327,7 @@ bool EmptySaveConfirmed() {
   }
   int16_t answer = 0;
   toolkit::WaitAnswer(x, y, answer);
-  return answer == 1;
+  return answer == toolkit::kAnswerOk;
 }
 
 // The operations that save under a name asked for: the item's current name becomes the one
@@ -427,12 +420,11 @@ void WithoutSnapshot(Operation operation) {
   if (release) TakeSnapshot();
 }
 
-void ForgetPendingText() { Pending = PendingText{}; }
+void ForgetPendingText() { MainLoop.Pending = PendingText{}; }
 
 void RecordPendingText() {
-  if (!Pending.text.empty()) {
-    fonts::RecordPendingText(Pending.text, Pending.x, Pending.y, Pending.colour, Pending.size);
-  }
+  const PendingText& p = MainLoop.Pending;
+  if (!p.text.empty()) fonts::RecordPendingText(p.text, p.x, p.y, p.colour, p.size);
   ForgetPendingText();
 }
 
@@ -533,11 +525,12 @@ void OptionRowLoop(int16_t item) {
       }
       int16_t x = 0, y = 0;
       ClampedClick(x, y);
-      fonts::TextTool(x, y, Pending.text, Pending.x, Pending.y, Pending.colour, Pending.size);
+      PendingText& p = MainLoop.Pending;
+      fonts::TextTool(x, y, p.text, p.x, p.y, p.colour, p.size);
       MarkDrawn();
       continue;
     }
-    if (code > 200 && code <= 200 + OptionFieldCount(item)) {
+    if (code >= toolkit::kShiftF1Code && code < toolkit::kShiftF1Code + OptionFieldCount(item)) {
       field = static_cast<int16_t>(code - 200);
     } else if (code <= toolkit::kEnterCode) {
       field = OptionFieldAt(item, Run.PointerX, Config.CellWidth);
@@ -619,7 +612,7 @@ void RunItem(int16_t item) {
     case 6: AreaOperationsLoop(); break;
     case 8: PaintLoop(); break;
     case 14:
-      Pending = PendingText{"", Run.PointerX, Run.PointerY, Config.CurrentColour, 1};
+      MainLoop.Pending = PendingText{"", Run.PointerX, Run.PointerY, Config.CurrentColour, 1};
       OptionRowLoop(item);
       break;
     case 7:

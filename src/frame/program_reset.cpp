@@ -18,8 +18,10 @@
 #include "fonts/font_format.h"
 #include "fonts/font_recording.h"
 #include "frame/graphics_start.h"
+#include "frame/main_loop.h"
 #include "frame/main_screen.h"
 #include "frame/option_rows.h"
+#include "state/program_state.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
 #include "output/print_settings.h"
@@ -34,6 +36,7 @@
 #include "toolkit/list_editor.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
+#include "toolkit/run_context.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 #include "tools/dos_shell.h"
@@ -81,10 +84,12 @@ void ResetWholeProgram() {
   ConnectLayers();
   platform::ResetMachine();
   ResetProgramState();
+  ResetMainLoop();
   state::ResetTextTables();
   toolkit::ResetScreen();
   toolkit::ResetPointer();
   toolkit::ResetMessages();
+  toolkit::ResetRunContext();
   toolkit::ResetEventService();
   toolkit::ResetWindows();
   toolkit::ResetFieldEdit();

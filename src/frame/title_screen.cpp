@@ -24,7 +24,6 @@ constexpr int16_t kBlinkingLightRed = 140;
 constexpr int16_t kYellow = 14;
 constexpr int16_t kLightCyan = 11;
 constexpr int16_t kWhite = 15;
-constexpr int16_t kEscape = 27;
 
 // The name in block letters, two glyph rows to a text row: each glyph row is one half of a cell.
 constexpr int kGlyphRows = 18;
@@ -124,7 +123,7 @@ void ShowTitleScreen() {
   do {
     toolkit::ReadKey(ascii, code);
   } while (ascii <= 0);
-  if (ascii == kEscape) resources::SetupDialog(2);
+  if (ascii == platform::kEscapeCharacter) resources::SetupDialog(2);
   resources::ReleaseSetupText();
 }
 

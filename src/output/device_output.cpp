@@ -9,6 +9,7 @@
 #include "files/file_selector.h"
 #include "platform/devices/printer.h"
 #include "resources/config_file.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/field_edit.h"
@@ -32,15 +33,16 @@ bool Has(int16_t status, int16_t bit) { return (status & bit) != 0; }
 // An I/O error is told apart by paper-out; the caller decides what an on-line printer means.
 int16_t ErrorOrOffLine(int16_t status) {
   if (Has(status, platform::kPrinterIoError)) {
-    return Has(status, platform::kPrinterPaperOut) ? kPrinterOutOfPaper : kPrinterFault;
+    return Has(status, platform::kPrinterPaperOut) ? state::kPrinterOutOfPaper
+                                                   : state::kPrinterFault;
   }
-  return kPrinterOffLine;
+  return state::kPrinterOffLine;
 }
 
 // The status after bytes were sent without a time-out: on line is only a failure without paper.
 int16_t DeliveryResult(int16_t status) {
   if (!Has(status, platform::kPrinterIoError) && Has(status, platform::kPrinterSelected)) {
-    return Has(status, platform::kPrinterPaperOut) ? kPrinterNotReady : 0;
+    return Has(status, platform::kPrinterPaperOut) ? state::kPrinterNotReady : 0;
   }
   return ErrorOrOffLine(status);
 }
@@ -67,7 +69,7 @@ void CheckPrinterReady(int16_t& result) {
   int16_t status = 0;
   platform::PrinterReadStatus(Config.PrinterPort, status);
   if (!Has(status, platform::kPrinterIoError) && Has(status, platform::kPrinterSelected)) {
-    result = Has(status, platform::kPrinterNotBusy) ? 0 : kPrinterNotReady;
+    result = Has(status, platform::kPrinterNotBusy) ? 0 : state::kPrinterNotReady;
   } else {
     result = ErrorOrOffLine(status);
   }
@@ -104,12 +106,12 @@ void SendToDevice(const std::string& text, int16_t& result) {
       }
       platform::PrinterReadStatus(port, status);
       if (Has(status, platform::kPrinterTimeOut)) {
-        result = kPrinterNotReady;
+        result = state::kPrinterNotReady;
       } else if (Has(status, platform::kPrinterIoError) ||
                  !Has(status, platform::kPrinterSelected)) {
         result = ErrorOrOffLine(status);
       } else if (Has(status, platform::kPrinterPaperOut)) {
-        result = kPrinterNotReady;
+        result = state::kPrinterNotReady;
       } else {
         // Back on line: the byte that failed and all after it go again.
         const size_t left = static_cast<size_t>(
@@ -120,7 +122,7 @@ void SendToDevice(const std::string& text, int16_t& result) {
       break;
     }
     if (sendAgain) continue;
-    if (polls >= kDeliveryPollLimit) result = kPrinterNotReady;
+    if (polls >= kDeliveryPollLimit) result = state::kPrinterNotReady;
     break;
   }
   if (result != 0) toolkit::MessageBox("", result);
@@ -151,7 +153,7 @@ void SelectDeviceDriver(int16_t kind) {
   // The configuration keeps the name alone and the drivers are read from the start directory, so
   // a driver picked elsewhere could never be found (or another file of its name would be read).
   if (!SameDirectory(directory, startDirectory)) {
-    toolkit::MessageBox(name, drivers::kDriverMissing);
+    toolkit::MessageBox(name, state::kDriverMissing);
     return;
   }
   const std::string previous = current;

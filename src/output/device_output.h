@@ -13,13 +13,6 @@
 namespace output {
 
 constexpr int16_t kOutputEscaped = -1;
-constexpr int16_t kNoPictureChosen = 4;
-constexpr int16_t kNoDriverChosen = 5;
-constexpr int16_t kPrinterFault = 6;     // I/O error without paper-out
-constexpr int16_t kPrinterNotReady = 7;  // time-out, busy, retries spent, or paper out on line
-constexpr int16_t kPrinterOffLine = 8;
-constexpr int16_t kWrongDriverKind = 41;    // a raster job without types 1-6, a vector one below 7
-constexpr int16_t kPrinterOutOfPaper = 45;  // I/O error with paper-out
 
 // Which driver SelectDeviceDriver chooses.
 constexpr int16_t kRasterDriver = 1;

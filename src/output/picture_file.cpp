@@ -12,6 +12,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/event_service.h"
@@ -42,8 +43,6 @@ constexpr int kMostWords = 32;  // of a plane row kept: 512 pixels
 constexpr int kMostRows = 446;
 constexpr int16_t kPictureItem = 7;
 constexpr int16_t kBusyShape = 7;
-constexpr int16_t kNoName = 4;
-constexpr int16_t kNotAPicture = 46;
 constexpr int kCornerPrompt = 142;
 constexpr int kLoadingPrompt = 143;
 constexpr int kDragPrompt = 149;
@@ -273,7 +272,7 @@ void LoadPicture(const std::string& directory, const std::string& name, int16_t 
                  int16_t& result) {
   result = 0;
   if (name.empty()) {
-    result = kNoName;
+    result = state::kNoPictureChosen;
     toolkit::MessageBox("", result);
     return;
   }
@@ -305,7 +304,7 @@ void LoadPicture(const std::string& directory, const std::string& name, int16_t 
   const int heightLimit = mode == 0 ? Config.AreaBottom - Config.AreaTop + 1 : kMostRows;
   const Decoding decoding = DecodePicture(file, heightLimit, picture);
   if (decoding == Decoding::Refused) {
-    result = kNotAPicture;
+    result = state::kNotAPicture;
     toolkit::MessageBox(name, result);
     return;
   }

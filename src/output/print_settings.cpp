@@ -37,7 +37,6 @@ namespace {
 using state::Config;
 
 constexpr float kCentimetresPerInch = 2.54f;
-constexpr int16_t kBodyClick = 3;
 
 // Window and rows of the dialogue, in cells.
 constexpr int16_t kLeft = 24, kTop = 4, kRight = 58, kWideRight = 71, kBottom = 22;
@@ -213,12 +212,12 @@ void PrintSettingsDialog() {
   for (;;) {
     answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1 || answer == 2) break;
-    if (answer != kBodyClick) continue;  // command keys choose nothing here
+    if (answer == toolkit::kAnswerOk || answer == toolkit::kAnswerCancel) break;
+    if (answer != toolkit::kBodyClick) continue;  // command keys choose nothing here
     ActOnClick(x / Config.CellWidth, y / Config.CellHeight, width);
   }
   platform::SetColours(Config.CurrentColour, Config.BackColour);
-  if (answer != 1) {
+  if (answer != toolkit::kAnswerOk) {
     PutBack(kept);
     return;
   }

@@ -13,6 +13,7 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/event_service.h"
@@ -30,17 +31,14 @@ namespace {
 using platform::PlanarImage;
 using state::Config;
 
-constexpr int16_t kOutOfRange = drivers::kDriverValueOutOfRange;
-constexpr int16_t kNotEnoughMemory = 47;
+constexpr int16_t kOutOfRange = state::kDriverValueOutOfRange;
 constexpr int kStartQuestionText = 195;
 constexpr int kRunningText = 197;
 constexpr int kBytesFreeText = 190;
 constexpr int32_t kLineReserve = 6000;
-constexpr int32_t kMemoryReserve = 5000;
 constexpr int kMostWords = 32;
 constexpr int kMixEntries = 32;
 constexpr char kEscape = 27;
-constexpr int16_t kAnswerMode = 0;
 
 // Driver keys the job reads.
 enum Key : size_t {
@@ -125,7 +123,7 @@ int16_t CheckDriver(Job& job) {
   int16_t failure = 0;
   job.type = KeyNumber(k[kType]);
   DeviceOutput.RasterDeviceType = job.type;
-  if (!job.Kind().raster) failure = kWrongDriverKind;
+  if (!job.Kind().raster) failure = state::kWrongDriverKind;
   job.colours = KeyNumber(k[kColours]);
   const int codes = std::max<int>(1, static_cast<int>(k[kColourCodes].size() / 2));
   if (job.colours < 1 || job.colours > codes) failure = kOutOfRange;
@@ -325,8 +323,8 @@ bool MeasurePicture(Job& job, int16_t& result) {
   const int32_t bytesPerColumn = job.pins == 24 ? 3 : 1;
   const int32_t needed = job.dx * bytesPerColumn * job.words * 32 + kLineReserve;
   const int32_t free = platform::FreeArrayMemory();
-  if (needed <= free - kMemoryReserve) return true;
-  result = kNotEnoughMemory;
+  if (needed <= free - platform::kMemoryReserve) return true;
+  result = state::kNotEnoughMemory;
   toolkit::MessageBox(state::DialogueText(kBytesFreeText) + base::NumberText(free), result);
   return false;
 }
@@ -344,7 +342,7 @@ void CloseProgressWindow(int16_t x, int16_t y) {
   platform::SetColours(Config.MessageColour, Config.BackColour);
   platform::WriteRepeated(9, 32, 32, 31);
   toolkit::SoundDone();
-  int16_t answer = kAnswerMode;
+  int16_t answer = toolkit::kAnswerMode;
   toolkit::WaitAnswer(x, y, answer);
   platform::SetColours(Config.CurrentColour, Config.BackColour);
 }
@@ -398,9 +396,9 @@ void RunPrintJob(const std::string& directory, const std::string& name, bool sho
                  int16_t& result) {
   result = 0;
   if (Config.RasterDriverName.empty()) {
-    result = kNoDriverChosen;
+    result = state::kNoDriverChosen;
   } else if (name.empty()) {
-    result = kNoPictureChosen;
+    result = state::kNoPictureChosen;
   }
   if (result != 0) {
     toolkit::MessageBox("", result);
@@ -420,10 +418,10 @@ void PrintPicture(const std::string& directory, const std::string& name) {
   platform::SetColours(Config.MessageColour, Config.BackColour);
   const std::string& question = state::DialogueText(kStartQuestionText);
   platform::WriteText(6, base::Cint(45 - static_cast<double>(question.size()) / 2), question);
-  int16_t answer = kAnswerMode;
+  int16_t answer = toolkit::kAnswerMode;
   toolkit::WaitAnswer(x, y, answer);
   platform::SetColours(Config.CurrentColour, Config.BackColour);
-  if (answer != 1) return;
+  if (answer != toolkit::kAnswerOk) return;
   int16_t result = 0;
   RunPrintJob(directory, name, true, result);
 }

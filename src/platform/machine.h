@@ -81,4 +81,8 @@ namespace platform {
 int32_t FreeArrayMemory();
 int32_t FreeStringSpace();
 
+// What every memory check keeps back, of the string space and of array memory alike, for the
+// strings and arrays the program makes on its way.
+constexpr int32_t kMemoryReserve = 5000;
+
 }  // namespace platform

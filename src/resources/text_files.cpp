@@ -7,6 +7,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
+#include "state/message_numbers.h"
 #include "state/program_end.h"
 #include "state/text_tables.h"
 #include "toolkit/messages.h"
@@ -22,8 +23,6 @@ const TextFileLayout kSetupFile{"TRCL_INI.DIA", 'I', 4, std::string::npos, 53};
 
 namespace {
 
-constexpr char kEndOfFileMark = '\x1A';
-constexpr int32_t kStringReserve = 5000;
 constexpr int32_t kSetupTextBytes = 68 * 140;
 
 // The number field as a decimal number: leading blanks, a sign, digits and a fraction; reading
@@ -81,7 +80,7 @@ void EndUnlessFileExists(const TextFileLayout& layout) {
 std::string FileContents(const TextFileLayout& layout) {
   std::string contents;
   if (platform::ReadWholeFile(layout.fileName, contents) != platform::kDosOk) {
-    toolkit::MessageBox(layout.fileName, 31);
+    toolkit::MessageBox(layout.fileName, state::kDiskError);
     state::EndProgram();
   }
   return contents;
@@ -93,7 +92,7 @@ int16_t ReadTextEntries(const std::string& contents, const TextFileLayout& layou
                         std::span<std::string> table) {
   for (std::string& entry : table) entry.clear();
   const size_t limit = table.empty() ? 0 : table.size() - 1;
-  const size_t end = std::min(contents.find(kEndOfFileMark), contents.size());
+  const size_t end = std::min(contents.find(platform::kEndOfFileMark), contents.size());
   size_t entries = 0;
   for (size_t start = 0; start < end;) {
     size_t lineEnd = contents.find('\n', start);
@@ -125,7 +124,7 @@ void ReadDialogueFile() {
   EndUnlessFileExists(kDialogueFile);
   const std::string contents = FileContents(kDialogueFile);
   if (ReadTextEntries(contents, kDialogueFile, Texts.DialogueText) != 0) {
-    toolkit::MessageBox("", 52);
+    toolkit::MessageBox("", state::kDialogueFileMalformed);
     state::EndProgram();
   }
 }
@@ -134,7 +133,7 @@ void ReadErrorFile() {
   EndUnlessFileExists(kErrorFile);
   const std::string contents = FileContents(kErrorFile);
   if (ReadTextEntries(contents, kErrorFile, Texts.ErrorText) != 0) {
-    toolkit::MessageBox("Error message file corrupted", 64);
+    toolkit::MessageBox("Error message file corrupted", state::kUnexpectedError);
     state::EndProgram();
   }
 }
@@ -142,14 +141,14 @@ void ReadErrorFile() {
 void ReadSetupFile() {
   EndUnlessFileExists(kSetupFile);
   ReleaseSetupText();
-  const int32_t free = platform::FreeStringSpace() - kStringReserve;
+  const int32_t free = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (kSetupTextBytes > free) {
-    toolkit::MessageBox(DialogueText(190) + base::NumberText(free), 47);
+    toolkit::MessageBox(DialogueText(190) + base::NumberText(free), state::kNotEnoughMemory);
     return;
   }
   const std::string contents = FileContents(kSetupFile);
   if (ReadTextEntries(contents, kSetupFile, Texts.SetupText) != 0) {
-    toolkit::MessageBox("", 53);
+    toolkit::MessageBox("", state::kSetupFileMalformed);
     state::EndProgram();
   }
   Texts.SetupTextLoaded = 1;

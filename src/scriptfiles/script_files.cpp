@@ -8,6 +8,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/messages.h"
@@ -19,9 +20,7 @@ namespace {
 
 using engine::Engine;
 
-constexpr char kEndOfFileMark = '\x1A';
 // What the string space must hold besides the script.
-constexpr int32_t kStringReserve = 5000;
 // Bytes a slot is reckoned at when a script is loaded, and a line when one is saved.
 constexpr int32_t kLoadBytesPerSlot = 54;
 constexpr int32_t kSaveBytesPerLine = 52;
@@ -47,7 +46,7 @@ void ShowDiskFailure(const std::string& name, int16_t dosStatus, int16_t& result
 }  // namespace
 
 std::vector<std::string> ScriptFileLines(const std::string& contents) {
-  const std::string text = contents.substr(0, contents.find(kEndOfFileMark));
+  const std::string text = contents.substr(0, contents.find(platform::kEndOfFileMark));
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -77,9 +76,9 @@ void LoadScript(const std::string& directory, const std::string& name, int16_t& 
   const size_t slots = SlotCount();
   for (size_t slot = 0; slot <= slots; ++slot) Engine.DrawingScript[slot].clear();
 
-  const int32_t freeBytes = platform::FreeStringSpace() - kStringReserve;
+  const int32_t freeBytes = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (kLoadBytesPerSlot * Engine.ScriptCapacity > freeBytes) {
-    result = 47;
+    result = state::kNotEnoughMemory;
     toolkit::MessageBox(state::DialogueText(190) + base::NumberText(freeBytes), result);
     return;
   }

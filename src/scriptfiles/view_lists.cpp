@@ -13,6 +13,8 @@
 #include "platform/dos/dos_files.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
+#include "state/text_tables.h"
 #include "scriptfiles/script_files.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
@@ -42,11 +44,8 @@ constexpr int kTimingTitle = 101;
 constexpr int kRunningPrompt = 110;
 constexpr int32_t kSaveBytesPerName = 10;
 constexpr int32_t kSaveBytesExtra = 2048;
-constexpr int16_t kUnreadableList = 25;
-constexpr int16_t kShowFailed = 26;
 constexpr int16_t kLongestPause = 60;
 constexpr int16_t kTicksPerSecond = 18;
-constexpr int16_t kBodyClick = 3;  // WaitAnswer's answer for a click in the body
 
 // The timing dialogue: its window, and the buttons in columns 57..63 of three rows each, one per
 // choice; the seconds are edited inside their button.
@@ -211,12 +210,12 @@ void ViewTimingDialog(int16_t& pause) {
   for (;;) {
     int16_t answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1) return;
-    if (answer == 2) {
+    if (answer == toolkit::kAnswerOk) return;
+    if (answer == toolkit::kAnswerCancel) {
       pause = started;
       return;
     }
-    if (answer != kBodyClick) continue;  // command keys have no meaning here
+    if (answer != toolkit::kBodyClick) continue;  // command keys have no meaning here
     const int column = x / Config.CellWidth;
     const int row = y / Config.CellHeight;
     if (column < kButtonLeft || column > kButtonRight) {
@@ -304,14 +303,14 @@ void PlaySlideShow(const std::string& listField, int16_t pauseField, std::string
   if (name != listName) {
     LoadViewList(Config.UserDirectory, name, result);
     if (result != 0) {
-      result = kUnreadableList;
+      result = state::kViewListUnreadable;
       return;
     }
     listName = name;
   }
   const int16_t pause = pauseField < 0 || pauseField > kLongestPause ? int16_t{1} : pauseField;
   ShowViews(pause, result);
-  if (result > 0) result = kShowFailed;
+  if (result > 0) result = state::kSlideShowFailed;
 }
 
 }  // namespace scriptfiles

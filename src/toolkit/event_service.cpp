@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_end.h"
 #include "state/program_state.h"
 #include "toolkit/messages.h"
@@ -36,7 +37,6 @@ using state::Run;
 
 constexpr uint8_t kModifierFlags =
     platform::kRightShiftFlag | platform::kLeftShiftFlag | platform::kCtrlFlag | platform::kAltFlag;
-constexpr int16_t kMessageNoMouse = 55;
 // A tablet sends its packet in one burst; a packet that stalls this many polls is given up and
 // the next sync byte awaited.
 constexpr int kPacketPatience = 200;
@@ -272,30 +272,30 @@ int16_t SnapToGrid(int16_t v, int16_t grid, int16_t residue, int16_t low, int16_
 void BuildKeyMap() {
   std::array<int16_t, 133>& map = Events.KeyMap;
   map.fill(0);
-  map[1] = kEscCode;
+  map[platform::kScanEsc] = kEscCode;
   map[28] = kEnterCode;
   for (int16_t i = 0; i < 10; ++i) {
-    map[static_cast<size_t>(59 + i)] = static_cast<int16_t>(101 + i);
-    map[static_cast<size_t>(84 + i)] = static_cast<int16_t>(201 + i);
-    map[static_cast<size_t>(94 + i)] = static_cast<int16_t>(301 + i);
-    map[static_cast<size_t>(104 + i)] = static_cast<int16_t>(401 + i);
+    map[static_cast<size_t>(59 + i)] = static_cast<int16_t>(kF1Code + i);
+    map[static_cast<size_t>(84 + i)] = static_cast<int16_t>(kShiftF1Code + i);
+    map[static_cast<size_t>(94 + i)] = static_cast<int16_t>(kCtrlF1Code + i);
+    map[static_cast<size_t>(104 + i)] = static_cast<int16_t>(kAltF1Code + i);
   }
-  map[71] = 117;
-  map[72] = 121;
-  map[73] = 115;
-  map[75] = 122;
-  map[77] = 123;
-  map[79] = 118;
-  map[80] = 124;
-  map[81] = 116;
-  map[82] = 119;
-  map[83] = 120;
-  map[115] = 222;
-  map[116] = 223;
-  map[117] = 218;
-  map[118] = 216;
-  map[119] = 217;
-  map[132] = 215;
+  map[71] = kHomeCode;
+  map[72] = kUpCode;
+  map[73] = kPgUpCode;
+  map[75] = kLeftCode;
+  map[77] = kRightCode;
+  map[79] = kEndCode;
+  map[80] = kDownCode;
+  map[81] = kPgDnCode;
+  map[82] = kInsCode;
+  map[83] = kDelCode;
+  map[115] = kCtrlLeftCode;
+  map[116] = kCtrlRightCode;
+  map[117] = kCtrlEndCode;
+  map[118] = kCtrlPgDnCode;
+  map[119] = kCtrlHomeCode;
+  map[132] = kCtrlPgUpCode;
 }
 
 void ReadKey(int16_t& ascii, int16_t& code) {
@@ -303,13 +303,13 @@ void ReadKey(int16_t& ascii, int16_t& code) {
   platform::KeyPoll(ascii, scan, shift);
   code = scan > 0 && scan <= 132 ? Events.KeyMap[static_cast<size_t>(scan)] : 0;
   if ((shift & kModifierFlags) != 0) {
-    if (code > 100 && code < 200) {
+    if (code > kEnterCode && code < kEnterCode + kShiftCodes) {
       if ((shift & (platform::kRightShiftFlag | platform::kLeftShiftFlag)) != 0) {
-        code = static_cast<int16_t>(code + 100);
+        code = static_cast<int16_t>(code + kShiftCodes);
       } else if ((shift & platform::kCtrlFlag) != 0) {
-        code = static_cast<int16_t>(code + 200);
+        code = static_cast<int16_t>(code + kCtrlCodes);
       } else {
-        code = static_cast<int16_t>(code + 300);
+        code = static_cast<int16_t>(code + kAltCodes);
       }
     }
   } else if (ascii == 0 && code == 0) {
@@ -390,7 +390,7 @@ void InitPointer(int16_t device, int16_t& mode) {
     int16_t ax = 0, bx = 0, cx = 0, dx = 0;
     platform::MouseCall(ax, bx, cx, dx);
     if (ax != -1) {
-      MessageBox("", kMessageNoMouse);
+      MessageBox("", state::kNoMouseDriver);
       state::EndProgram();
     }
     ax = 7, cx = 0, dx = Config.AreaRight;

@@ -13,14 +13,38 @@
 namespace toolkit {
 
 constexpr int16_t kNoKey = 999;
+constexpr int16_t kLastButtonCode = 99;  // buttons are 1..99
 constexpr int16_t kEnterCode = 100;
-constexpr int16_t kEscCode = 127;
+constexpr int16_t kF1Code = 101;  // F1..F10 are 101..110
+constexpr int16_t kF9Code = 109;
+constexpr int16_t kF10Code = 110;
+constexpr int16_t kPgUpCode = 115;
+constexpr int16_t kPgDnCode = 116;
 constexpr int16_t kHomeCode = 117;
 constexpr int16_t kEndCode = 118;
 constexpr int16_t kInsCode = 119;
 constexpr int16_t kDelCode = 120;
+constexpr int16_t kUpCode = 121;
 constexpr int16_t kLeftCode = 122;
 constexpr int16_t kRightCode = 123;
+constexpr int16_t kDownCode = 124;
+constexpr int16_t kEscCode = 127;
+// Held with a key of code 101..199, Shift adds 100, Ctrl 200 and Alt 300. The BIOS reports Ctrl
+// with a navigation key as a key of its own, mapped among the Shift codes.
+constexpr int16_t kShiftCodes = 100;
+constexpr int16_t kCtrlCodes = 200;
+constexpr int16_t kAltCodes = 300;
+constexpr int16_t kShiftF1Code = kF1Code + kShiftCodes;
+constexpr int16_t kCtrlF1Code = kF1Code + kCtrlCodes;
+constexpr int16_t kAltF1Code = kF1Code + kAltCodes;
+constexpr int16_t kCtrlPgUpCode = 215;
+constexpr int16_t kCtrlPgDnCode = 216;
+constexpr int16_t kCtrlHomeCode = 217;  // also Shift+Home
+constexpr int16_t kCtrlEndCode = 218;   // also Shift+End
+constexpr int16_t kShiftInsCode = kInsCode + kShiftCodes;
+constexpr int16_t kShiftDelCode = kDelCode + kShiftCodes;
+constexpr int16_t kCtrlLeftCode = 222;   // also Shift+Left
+constexpr int16_t kCtrlRightCode = 223;  // also Shift+Right
 
 // The coordinate read-out on row 1 belongs to the engine: it follows the pointer as it moves and
 // takes a pressed point as its reference. The program's start-up sets both.

@@ -21,7 +21,6 @@ void ResetFieldEdit() { Fields = FieldMemory{}; }
 
 namespace {
 
-constexpr int16_t kBackspace = 8;
 constexpr int16_t kTextCursorShape = 6;
 
 constexpr std::string_view kRefusedInNames = "*=+`[]|;,<>/?\t\"";
@@ -103,7 +102,7 @@ void EditField(int16_t row, int16_t column, int16_t width, int16_t characterClas
     }
 
     // Any key but a character means the proposal is being edited, not replaced.
-    if (code != 0 || ascii == kBackspace) proposal = false;
+    if (code != 0 || ascii == platform::kBackspaceCharacter) proposal = false;
     const bool wasBehindLast = behindLast;
     behindLast = false;
 
@@ -139,11 +138,11 @@ void EditField(int16_t row, int16_t column, int16_t width, int16_t characterClas
     } else if (code != 0) {
       exitCode = code;
       break;
-    } else if (ascii == kBackspace && wasBehindLast) {
+    } else if (ascii == platform::kBackspaceCharacter && wasBehindLast) {
       text.pop_back();
       position = static_cast<int16_t>(text.size());
       rewrite(true);
-    } else if (ascii == kBackspace) {
+    } else if (ascii == platform::kBackspaceCharacter) {
       if (position >= 1 && text.size() >= Index(position)) {
         text.erase(Index(position) - 1, 1);
         --position;

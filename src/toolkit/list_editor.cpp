@@ -8,6 +8,7 @@
 #include "platform/video/video_services.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
+#include "toolkit/event_service.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
@@ -22,18 +23,7 @@ namespace {
 
 using state::Config;
 
-constexpr int16_t kPgUpCode = 115;
-constexpr int16_t kPgDnCode = 116;
-constexpr int16_t kUpCode = 121;
-constexpr int16_t kDownCode = 124;
-constexpr int16_t kEscapeCode = 127;
-constexpr int16_t kCtrlHomeCode = 217;
-constexpr int16_t kCtrlEndCode = 218;
-constexpr int16_t kShiftInsCode = 219;
-constexpr int16_t kShiftDelCode = 220;
-
 constexpr int kHintText = 192;
-constexpr int32_t kStringReserve = 5000;
 constexpr int16_t kScriptMenuItem = 12;
 constexpr int16_t kPrefixWidth = 6;  // "nnnn: " in front of each line
 
@@ -179,7 +169,7 @@ bool KeepChanges(const Editor& e) {
              static_cast<int16_t>(e.left + m), static_cast<int16_t>(e.top + 3), x, y);
   int16_t answer = 0;
   WaitAnswer(x, y, answer);
-  return answer != 2;
+  return answer != kAnswerCancel;
 }
 
 }  // namespace
@@ -203,14 +193,14 @@ void ListEditor(const std::string& title, std::span<std::string> lines, int16_t&
   OpenArea(e, title);
 
   // The copy for the Esc question, when the string space holds it.
-  const double room = static_cast<double>(platform::FreeStringSpace() - kStringReserve) /
-                      static_cast<double>(width + 4);
+  const int32_t free = platform::FreeStringSpace() - platform::kMemoryReserve;
+  const double room = static_cast<double>(free) / static_cast<double>(width + 4);
   const bool backedUp = e.capacity < room;
   std::vector<std::string> backup;
   if (backedUp) backup.assign(lines.begin() + 1, lines.begin() + e.capacity + 1);
 
   for (;;) {
-    if (platform::FreeStringSpace() < kStringReserve) {
+    if (platform::FreeStringSpace() < platform::kMemoryReserve) {
       const auto cut = std::max(LastUsedLine(e), e.line);
       if (cut != e.count) {
         e.count = cut;
@@ -270,7 +260,7 @@ void ListEditor(const std::string& title, std::span<std::string> lines, int16_t&
       case kShiftDelCode:
         DeleteLine(e);
         break;
-      case kEscapeCode:
+      case kEscCode:
         if (!KeepChanges(e) && backedUp) {
           std::copy(backup.begin(), backup.end(), lines.begin() + 1);
           count = e.capacity;

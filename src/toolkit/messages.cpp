@@ -7,8 +7,10 @@
 #include "platform/devices/keyboard.h"
 #include "platform/devices/tunes.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
+#include "toolkit/run_context.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -18,7 +20,6 @@ namespace {
 
 using state::Config;
 
-constexpr int16_t kEscapeScan = 1;
 
 // A message line is centred on column 28, the middle of the message box.
 int16_t MessageBoxColumn(const std::string& text) {
@@ -37,13 +38,14 @@ void ResetMessages() { Messages = MessageState{}; }
 // function keys keeps a stray command key from skipping a message no one has read.
 void MessageBox(const std::string& extra, int16_t n) {
   Messages.LastShown = n;
-  if (Messages.Show != nullptr && !Messages.ToStandardError) {
+  if (Messages.Show != nullptr && !Context.MessagesToStandardError) {
     Messages.Show(extra, n);
     return;
   }
-  if (Messages.ToStandardError) {
-    const std::string& text =
-        state::ErrorText(n).empty() ? state::ErrorText(64) : state::ErrorText(n);
+  if (Context.MessagesToStandardError) {
+    const std::string& text = state::ErrorText(n).empty()
+                                  ? state::ErrorText(state::kUnexpectedError)
+                                  : state::ErrorText(n);
     std::fprintf(stderr, "message %d: %s%s\n", n, text.c_str(),
                  extra.empty() ? "" : (" (" + extra + ")").c_str());
     return;
@@ -58,7 +60,7 @@ void MessageBox(const std::string& extra, int16_t n) {
   ClearCells(13, 11, 43, 14);
   DrawFrame(13, 11, 43, 14);
   SoundError();
-  if (state::ErrorText(n).empty()) n = 64;
+  if (state::ErrorText(n).empty()) n = state::kUnexpectedError;
   platform::SetColours(Config.MaxColour, Config.BackColour);
   const std::string& text = state::ErrorText(n);
   platform::WriteText(12, MessageBoxColumn(text), text);
@@ -95,7 +97,7 @@ void WaitTicks(int16_t& count) {
     int16_t scan = 0;
     int16_t shift = 0;
     platform::KeyPoll(character, scan, shift);
-    if (scan == kEscapeScan) {
+    if (scan == platform::kScanEsc) {
       count = -1;
       return;
     }

@@ -7,9 +7,6 @@
 namespace toolkit {
 
 struct MessageState {
-  // Without a person at the screen (a batch run) each message is written to standard error as
-  // one line "message N: TEXT (EXTRA)" instead of being shown, and nothing waits.
-  bool ToStandardError = false;
   int16_t LastShown = 0;  // the number of the last message shown, 0 for none
   // A program with a message box of its own (the driver editor) shows the messages of the shared
   // checks in it; null for this one.

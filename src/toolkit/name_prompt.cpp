@@ -29,10 +29,10 @@ void AskName(std::string& name, int16_t& answer) {
             field, exitCode);
   x = static_cast<int16_t>(65 * state::Config.CellWidth);
   y = static_cast<int16_t>(7 * state::Config.CellHeight);
-  answer = 0;
+  answer = kAnswerMode;
   WaitAnswer(x, y, answer);
-  if (answer == 1 && field.empty()) answer = 2;
-  if (answer == 1) name = platform::UpperDosName(field);
+  if (answer == kAnswerOk && field.empty()) answer = kAnswerCancel;
+  if (answer == kAnswerOk) name = platform::UpperDosName(field);
 }
 
 }  // namespace toolkit

@@ -5,6 +5,7 @@
 #include "base/basic_numbers.h"
 #include "platform/machine.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_end.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
@@ -186,7 +187,7 @@ int32_t RequiredMemory(bool withSnapshot) {
 void CheckMemory(bool withSnapshot) {
   const int32_t free = platform::FreeArrayMemory();
   if (free >= RequiredMemory(withSnapshot)) return;
-  MessageBox(state::DialogueText(191) + base::NumberText(free), 47);
+  MessageBox(state::DialogueText(191) + base::NumberText(free), state::kNotEnoughMemory);
   state::EndProgram();
 }
 

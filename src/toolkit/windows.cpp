@@ -23,7 +23,6 @@ using state::Run;
 constexpr int kNegativeText = 175;
 constexpr int kAffirmativeText = 176;
 constexpr int kQuestionText = 174;
-constexpr int16_t kBodyClick = 3;
 
 struct Rectangle {
   int16_t left, top, right, bottom;
@@ -125,7 +124,7 @@ void OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_
 
 void WaitAnswer(int16_t& x, int16_t& y, int16_t& answer) {
   if (OpenCount() == 0) {
-    answer = 2;
+    answer = kAnswerCancel;
     return;
   }
   const Rectangle w = TopWindow();
@@ -148,11 +147,11 @@ void WaitAnswer(int16_t& x, int16_t& y, int16_t& answer) {
     int16_t code = 0;
     WaitEvent(x, y, 0, code);
     if (code == kEnterCode && Run.InputMode > 1) {
-      answer = 1;
+      answer = kAnswerOk;
       break;
     }
     if (code == kEscCode) {
-      answer = 2;
+      answer = kAnswerCancel;
       break;
     }
     if (bodyMode && code > kEnterCode) {
@@ -170,11 +169,11 @@ void WaitAnswer(int16_t& x, int16_t& y, int16_t& answer) {
         y <= (w.bottom + 0.5) * ch) {
       const bool onAnswerLine = y > answerLine;
       if (onAnswerLine && x > mid) {
-        answer = 1;
+        answer = kAnswerOk;
         break;
       }
       if (onAnswerLine && x < mid) {
-        answer = 2;
+        answer = kAnswerCancel;
         break;
       }
       if (bodyMode) {

@@ -14,7 +14,13 @@ namespace toolkit {
 
 constexpr int16_t kMaxWindows = 3;
 constexpr int16_t kBodyMode = -1;    // WaitAnswer's answer on input for body mode
+constexpr int16_t kAnswerMode = 0;   // WaitAnswer's answer on input for answer mode
 constexpr int16_t kAnswerOnly = -1;  // OpenWindow's answerX on input: no left-hand field
+
+// WaitAnswer's answers.
+constexpr int16_t kAnswerOk = 1;      // the right-hand field, or Enter with a mouse or tablet
+constexpr int16_t kAnswerCancel = 2;  // the left-hand field, Esc, or no window open
+constexpr int16_t kBodyClick = 3;     // a click in the body, in body mode
 
 struct WindowState {
   // Entry 1 counts the open windows; window n keeps its left column, top row, right column and

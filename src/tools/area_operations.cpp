@@ -29,9 +29,6 @@ constexpr int16_t kMoveField = 2;
 constexpr int16_t kMagnifierField = 3;
 constexpr int16_t kFlipField = 4;
 constexpr int16_t kReleased = 0;
-constexpr int16_t kAnswerOk = 1;
-constexpr int16_t kAnswerCancel = 2;
-constexpr int16_t kBodyClick = 3;
 constexpr int kMagnifierTitle = 173;
 constexpr int16_t kBlockSize = 32;
 
@@ -231,16 +228,16 @@ void MagnifierEditor(int16_t& x, int16_t& y) {
   for (;;) {
     int16_t answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == kAnswerOk) {
+    if (answer == toolkit::kAnswerOk) {
       x = static_cast<int16_t>(left + kBlockSize / 2);
       y = static_cast<int16_t>(top + kBlockSize / 2);
       toolkit::HidePointer();
       platform::PutImage(left, top, block, platform::PutAction::Replace);
       return;
     }
-    if (answer == kAnswerCancel) return;
+    if (answer == toolkit::kAnswerCancel) return;
     // Other command keys do nothing here; only a click in the body starts a stroke.
-    if (answer == kBodyClick) PaintStroke(grid, block, x, y);
+    if (answer == toolkit::kBodyClick) PaintStroke(grid, block, x, y);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/command_interpreter.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/messages.h"
@@ -63,7 +64,7 @@ void ReturnToGraphicsScreen() {
 
 bool CheckShellAvailable() {
   if (platform::CommandInterpreterAvailable()) return true;
-  toolkit::MessageBox("", kNoShellMessage);
+  toolkit::MessageBox("", state::kNoShell);
   return false;
 }
 

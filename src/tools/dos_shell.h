@@ -8,7 +8,6 @@
 namespace tools {
 
 // Message: no command interpreter can be started (no terminal to run it in).
-constexpr int16_t kNoShellMessage = 58;
 
 // Ctrl+F1: the whole shell, from the graphics screen back to it. Without an interpreter to
 // start, message 58 on the graphics screen instead, and nothing else happens.

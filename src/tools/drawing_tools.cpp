@@ -29,7 +29,7 @@ void LimitToArea() {
 }
 
 // The code of a held button: the stroke goes on while it stays.
-bool ButtonHeld(int16_t code) { return code >= 1 && code <= 99; }
+bool ButtonHeld(int16_t code) { return code >= 1 && code <= toolkit::kLastButtonCode; }
 
 bool StrokeEnds(int16_t code) { return code == kReleased || code == toolkit::kEnterCode; }
 

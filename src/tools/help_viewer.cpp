@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "state/program_end.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
@@ -37,15 +38,11 @@ using state::Run;
 constexpr int kTopLineText = 10;
 constexpr int kBottomLineText = 11;
 constexpr int kBytesFreeText = 190;
-constexpr int16_t kMalformedHelpMessage = 51;
-constexpr int16_t kMemoryMessage = 47;
-constexpr int32_t kStringReserve = 5000;
 constexpr int32_t kViewerStringSpace = 16384;
 
 constexpr size_t kContentsCapacity = 19;
 constexpr size_t kTopicCapacity = 256;
 constexpr size_t kShownCharacters = 58;
-constexpr char kEndOfFileMark = '\x1A';
 
 // The text area: rows 4..22 from column 10; the lines scroll in columns 10..67.
 constexpr int16_t kFirstRow = 4;
@@ -54,11 +51,6 @@ constexpr int16_t kTextColumn = 10;
 constexpr int16_t kPageLines = 19;
 constexpr int16_t kContentsEntries = 19;
 
-constexpr int16_t kPgUpCode = 115;
-constexpr int16_t kPgDnCode = 116;
-constexpr int16_t kUpCode = 121;
-constexpr int16_t kDownCode = 124;
-
 constexpr int16_t kSnapshotSlot = 2;
 constexpr int16_t kHelpCursorShape = 3;
 
@@ -66,7 +58,7 @@ constexpr int16_t kHelpCursorShape = 3;
 // 0), until visit gives false or the file ends; a DOS end-of-file mark ends the file.
 template <typename Visit>
 void VisitLines(const std::string& contents, size_t from, Visit&& visit) {
-  const size_t end = std::min(contents.find(kEndOfFileMark), contents.size());
+  const size_t end = std::min(contents.find(platform::kEndOfFileMark), contents.size());
   for (size_t start = from; start < end;) {
     size_t lineEnd = contents.find('\n', start);
     if (lineEnd == std::string::npos || lineEnd > end) lineEnd = end;
@@ -130,7 +122,7 @@ bool LoadTopic(Viewer& v) {
     wrong = true;
     return false;
   });
-  if (wrong) toolkit::MessageBox("", kMalformedHelpMessage);
+  if (wrong) toolkit::MessageBox("", state::kHelpFileMalformed);
   return !wrong;
 }
 
@@ -221,7 +213,7 @@ void ScrollLines(Viewer& v, bool back, bool click, bool held) {
     if (!held) return;
     int16_t code = 0;
     toolkit::WaitEvent(v.x, v.y, 1, code);
-    if (code < 1 || code > 99) return;
+    if (code < 1 || code > toolkit::kLastButtonCode) return;
   }
 }
 
@@ -244,19 +236,19 @@ void RunViewer(Viewer& v) {
     if (contents && code == toolkit::kEnterCode) {
       v.topic = v.selected;
       load = true;
-    } else if (code == kPgUpCode || code == kPgDnCode) {
-      TurnPage(v, code == kPgDnCode);
-    } else if (code == kUpCode || (arrowColumn && 3.5 * ch < v.y && v.y < 5 * ch)) {
-      if (contents && code == kUpCode) {
+    } else if (code == toolkit::kPgUpCode || code == toolkit::kPgDnCode) {
+      TurnPage(v, code == toolkit::kPgDnCode);
+    } else if (code == toolkit::kUpCode || (arrowColumn && 3.5 * ch < v.y && v.y < 5 * ch)) {
+      if (contents && code == toolkit::kUpCode) {
         MoveSelection(v, -1);
       } else {
-        ScrollLines(v, true, code != kUpCode, held);
+        ScrollLines(v, true, code != toolkit::kUpCode, held);
       }
-    } else if (code == kDownCode || (arrowColumn && 22 * ch < v.y && v.y < 23.5 * ch)) {
-      if (contents && code == kDownCode) {
+    } else if (code == toolkit::kDownCode || (arrowColumn && 22 * ch < v.y && v.y < 23.5 * ch)) {
+      if (contents && code == toolkit::kDownCode) {
         MoveSelection(v, 1);
       } else {
-        ScrollLines(v, false, code != kDownCode, held);
+        ScrollLines(v, false, code != toolkit::kDownCode, held);
       }
     } else if (code == toolkit::kEscCode || (30 * cw < v.x && v.x < 50 * cw && v.y > 23 * ch)) {
       if (contents) return;
@@ -315,16 +307,16 @@ void BuildHelpIndex() {
     return true;
   });
   if (wrong) {
-    toolkit::MessageBox("", kMalformedHelpMessage);
+    toolkit::MessageBox("", state::kHelpFileMalformed);
     state::EndProgram();
   }
 }
 
 void HelpViewer(int16_t& topic) {
-  const int32_t available = platform::FreeStringSpace() - kStringReserve;
+  const int32_t available = platform::FreeStringSpace() - platform::kMemoryReserve;
   if (available < kViewerStringSpace) {
     toolkit::MessageBox(state::DialogueText(kBytesFreeText) + base::NumberText(available),
-                        kMemoryMessage);
+                        state::kNotEnoughMemory);
     return;
   }
   int16_t result = 0;

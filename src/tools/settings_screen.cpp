@@ -297,8 +297,8 @@ void PaletteEditor() {
   for (;;) {
     int16_t answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1) return;
-    if (answer == 2) {
+    if (answer == toolkit::kAnswerOk) return;
+    if (answer == toolkit::kAnswerCancel) {
       for (int16_t i = 0; i <= last; ++i) {
         Config.Palette[static_cast<size_t>(i)] = kept[static_cast<size_t>(i)];
         platform::SetPaletteRegister(i, kept[static_cast<size_t>(i)]);
@@ -323,8 +323,8 @@ void SettingsScreen() {
   for (;;) {
     int16_t answer = toolkit::kBodyMode;
     toolkit::WaitAnswer(x, y, answer);
-    if (answer == 1 && ApplySettings(saved)) break;
-    if (answer == 1 || answer == 2) {
+    if (answer == toolkit::kAnswerOk && ApplySettings(saved)) break;
+    if (answer == toolkit::kAnswerOk || answer == toolkit::kAnswerCancel) {
       RestoreSettings(saved);
       break;
     }

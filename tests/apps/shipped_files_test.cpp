@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/dos/dos_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,7 +61,10 @@ TEST_F(ShippedFilesTest, ANewerVersionReplacesOnlyWhatTheUserLeftAsShipped) {
   Ship("OWN.DIA", "shipped");
   Install();
   EXPECT_EQ(Drive("OWN.DIA"), "mine");
-  EXPECT_FALSE(fs::exists(dir_ / "c" / "TEXTS.DIA.new"));
+  for (const auto& entry : fs::directory_iterator(dir_ / "c")) {
+    EXPECT_NE(entry.path().filename().string().rfind(platform::kTemporaryPrefix, 0), 0u)
+        << entry.path();
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 
 namespace charts {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(ChartCommandTest, TheCommandReadsTheNamedTableAndDrawsItsType) {
     ChartTable.ChartValue[1][1] = 7;
     ChartTable.ChartValue[1][2] = 2;
     MeasureChartTable();
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     ::testing::internal::CaptureStderr();
     engine::Engine.DrawingScript[1] = c.line;
     std::string viewList, chartData = c.loadedBefore, fontName, fontTitle;

@@ -15,6 +15,7 @@
 #include "fonts/font_format.h"
 #include "platform/video/graphics.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 #include "tools/side_panels.h"
 
 namespace charts {
@@ -63,7 +64,7 @@ class ChartDrawingTest : public engine_test::EngineFixture {
   }
 
   static int16_t Draw(int16_t kind = -1, int16_t layout = -1) {
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     ::testing::internal::CaptureStderr();
     int16_t result = -99;
     DrawChart(kind, layout, 8, result);

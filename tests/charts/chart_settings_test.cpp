@@ -8,6 +8,7 @@
 
 #include "charts/chart_table.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 #include "tools/dialog_fixture.h"
 
 namespace charts {
@@ -170,7 +171,7 @@ TEST_F(ChartSettingsTest, RangeWindowSwitchesAndFields) {
 
 TEST_F(ChartSettingsTest, AnEmptyTableShowsMessage9) {
   Open("");
-  toolkit::Messages.ToStandardError = true;
+  toolkit::Context.MessagesToStandardError = true;
   ::testing::internal::CaptureStderr();
   ChartSettingsDialog();
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("message 9:"), std::string::npos);

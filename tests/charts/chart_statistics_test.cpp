@@ -8,6 +8,7 @@
 #include "charts/chart_table.h"
 #include "platform/video/graphics.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 #include "tools/tools_fixture.h"
 
 namespace charts {
@@ -71,7 +72,7 @@ TEST_F(ChartStatisticsTest, AnEmptyTableShowsMessage30) {
   Begin(18);
   FillPattern();
   const std::vector<uint8_t> before = Page();
-  toolkit::Messages.ToStandardError = true;
+  toolkit::Context.MessagesToStandardError = true;
   ::testing::internal::CaptureStderr();
   ShowChartStatistics(8);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("message 30"), std::string::npos);

@@ -15,6 +15,7 @@
 #include "support/program_fixture.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
+#include "toolkit/run_context.h"
 
 namespace charts {
 namespace {
@@ -58,7 +59,7 @@ class ChartTableTest : public testing_support::ProgramFixture {
     return contents;
   }
   static int16_t Load(const std::string& name) {
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     ::testing::internal::CaptureStderr();
     int16_t result = -99;
     LoadChartTable("C:", name, result);

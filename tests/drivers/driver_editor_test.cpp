@@ -12,8 +12,10 @@
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
 #include "platform/video/video_services.h"
+#include "state/message_numbers.h"
 #include "support/program_fixture.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 
 namespace drivers {
 namespace {
@@ -36,7 +38,7 @@ class DriverEditorTest : public testing_support::ProgramFixture {
     platform::ResetDrives();
     files::BuildDriveList();
     // The shared checks report through the drawing program's box; without waiting here.
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     ResetDriverEditor();
     ReadEditorFiles();
     DrawMainFrame();
@@ -123,7 +125,7 @@ TEST_F(DriverEditorTest, ValuesOutOfRangeAreNotSavedAndEscapeSavesNothing) {
   Slot(2, 4) = "1";
   Slot(2, 5) = "2";
   ASSERT_TRUE(RunEditorStep());
-  EXPECT_EQ(toolkit::Messages.LastShown, kDriverValueOutOfRange);
+  EXPECT_EQ(toolkit::Messages.LastShown, state::kDriverValueOutOfRange);
   Slot(2, 2) = "1";
   toolkit::Messages.LastShown = 0;
   ASSERT_TRUE(RunEditorStep());  // the name prompt left with Escape

@@ -12,8 +12,10 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
+#include "state/message_numbers.h"
 #include "support/program_fixture.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 
 namespace drivers {
 namespace {
@@ -28,7 +30,7 @@ class DriverFilesTest : public testing_support::ProgramFixture {
     platform::Config.drives[2].hostDirectory = dir_.string();
     platform::ResetDrives();
     files::BuildDriveList();
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     ResetDriverFiles();
   }
   void TearDown() override {
@@ -139,8 +141,8 @@ TEST_F(DriverFilesTest, BothReadersRefuseWrongLines) {
     DriverKeyTable table;
     int16_t result = 0;
     LoadDriverKeys("BAD.RDV", table, kDriverKeyCount, result);
-    EXPECT_EQ(result, kDriverMalformed);
-    EXPECT_EQ(toolkit::Messages.LastShown, kDriverMalformed);
+    EXPECT_EQ(result, state::kDriverMalformed);
+    EXPECT_EQ(toolkit::Messages.LastShown, state::kDriverMalformed);
     EXPECT_EQ(table, DriverKeyTable{});
 
     // The editor reads sequences as text, so it only refuses the first five.
@@ -148,7 +150,7 @@ TEST_F(DriverFilesTest, BothReadersRefuseWrongLines) {
     std::string name = "BAD", extension = "RDV";
     int16_t type = 1;
     LoadDriverSlots("C:", name, extension, result, type);
-    EXPECT_EQ(result, editorRefuses ? kDriverMalformed : 0);
+    EXPECT_EQ(result, editorRefuses ? state::kDriverMalformed : 0);
     EXPECT_EQ(name, editorRefuses ? "*" : "BAD");
   }
 }
@@ -157,13 +159,13 @@ TEST_F(DriverFilesTest, AMissingFileIsMessage12) {
   DriverKeyTable table;
   int16_t result = 0;
   LoadDriverKeys("NONE.VDV", table, kDriverKeyCount, result);
-  EXPECT_EQ(result, kDriverMissing);
-  EXPECT_EQ(toolkit::Messages.LastShown, kDriverMissing);
+  EXPECT_EQ(result, state::kDriverMissing);
+  EXPECT_EQ(toolkit::Messages.LastShown, state::kDriverMissing);
 
   std::string name = "NONE", extension = "VDV";
   int16_t type = 8;
   LoadDriverSlots("C:", name, extension, result, type);
-  EXPECT_EQ(result, kDriverMissing);
+  EXPECT_EQ(result, state::kDriverMissing);
   EXPECT_EQ(name, "*");
   EXPECT_EQ(extension, "*");
   EXPECT_EQ(type, 8);
@@ -207,7 +209,7 @@ TEST_F(DriverFilesTest, TheEditorMapsKeysOntoTheSlotsOfTheType) {
       {"values before a wrong line stay",
        "QV01=1\r\nQV 2=Kept\r\nwrong\r\nQV 3=1\r\n",
        4,
-       kDriverMalformed,
+       state::kDriverMalformed,
        1,
        {{1, 1, "Kept"}}},
   };
@@ -325,8 +327,8 @@ TEST_F(DriverFilesTest, SavingChecksTheValuesOfTheType) {
       typed = "SAVED";
       answer = 0;
     });
-    EXPECT_EQ(result, c.accepted ? 0 : kDriverValueOutOfRange);
-    EXPECT_EQ(toolkit::Messages.LastShown, c.accepted ? 0 : kDriverValueOutOfRange);
+    EXPECT_EQ(result, c.accepted ? 0 : state::kDriverValueOutOfRange);
+    EXPECT_EQ(toolkit::Messages.LastShown, c.accepted ? 0 : state::kDriverValueOutOfRange);
     EXPECT_EQ(asked, c.accepted);
     EXPECT_EQ(platform::FileExists(c.type < 7 ? "C:\\SAVED.RDV" : "C:\\SAVED.VDV"), c.accepted);
   }

@@ -93,7 +93,7 @@ TEST_F(BatchFiles, HostFilesOfAnyNameGiveWhatDosNamesGive) {
     fs::remove(Path(referenceOutput));
   }
   for (const auto& entry : fs::directory_iterator(dir_)) {
-    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(".tlw-"), std::string::npos) << entry.path();
   }
 }
 

@@ -79,7 +79,7 @@ TEST_F(BatchPrint, ARefusedJobLeavesTheOldOutput) {
   EXPECT_NE(Errors().find("message 41:"), std::string::npos) << Errors();
   EXPECT_EQ(e2e::ReadText(Path("OUT.PRN")), "old");
   for (const auto& entry : fs::directory_iterator(dir_)) {
-    EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+    EXPECT_EQ(entry.path().filename().string().find(".tlw-"), std::string::npos) << entry.path();
   }
   EXPECT_EQ(Print({Path("P.MSP"), "-o", Path("OUT.PRN")}), 2);  // no driver
   EXPECT_EQ(Print({"--driver", "DOT9.RDV"}), 2);                // no picture

@@ -7,6 +7,7 @@
 
 #include "engine_fixture.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 
 namespace engine {
 namespace {
@@ -239,7 +240,7 @@ TEST_F(ParserTest, FailedChecksShowTheirMessageWithTheLineNumber) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     StartEngine(18);
-    toolkit::Messages.ToStandardError = true;  // the message is written out, not shown
+    toolkit::Context.MessagesToStandardError = true;  // the message is written out, not shown
     ::testing::internal::CaptureStderr();
     int16_t error = 0;
     ParseCommand(c.line, 7, error);

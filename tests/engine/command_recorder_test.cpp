@@ -20,6 +20,7 @@
 #include "platform/dos/dos_files.h"
 #include "platform/video/video_state.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 
 namespace engine {
 namespace {
@@ -206,7 +207,7 @@ TEST_F(RecorderTest, TwoEqualLinesFoldWithoutSteps) {
 }
 
 TEST_F(RecorderTest, AFullScriptStopsRecordingWithMessage11) {
-  toolkit::Messages.ToStandardError = true;
+  toolkit::Context.MessagesToStandardError = true;
   Engine.DrawingScript[512] = "* last";
   Engine.RecordCursor = 512;
   ::testing::internal::CaptureStderr();

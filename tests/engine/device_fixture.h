@@ -18,6 +18,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 #include "tools/side_panels.h"
 
 namespace engine_test {
@@ -55,8 +56,8 @@ class DeviceFixture : public EngineFixture {
     files::Checks.StartDirectory = "C:";
     state::Config.UserDirectory = "C:";
     ASSERT_EQ(platform::WriteWholeFile("C:\\PAGE.VDV", kPageDriver), platform::kDosOk);
-    toolkit::Messages.ToStandardError = true;
-    engine::DeviceJobs.Unattended = 1;
+    toolkit::Context.MessagesToStandardError = true;
+    toolkit::Context.Unattended = true;
   }
 
   void TearDown() override {

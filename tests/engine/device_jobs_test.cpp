@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device_fixture.h"
+#include "state/message_numbers.h"
 
 namespace engine {
 namespace {
@@ -154,7 +155,7 @@ TEST_F(PageDeviceTest, TheFileSwitchSkipsTheReadinessCheckButNotThePort) {
     int16_t message;
     std::string sent;
   } cases[] = {
-      {0, PlaybackEnd::DeviceFailed, output::kPrinterOffLine, ""},
+      {0, PlaybackEnd::DeviceFailed, state::kPrinterOffLine, ""},
       {1, PlaybackEnd::ScriptEnded, 0, kJobStart + kPassHeader + kPassTrailer},
   };
   for (const Case& c : cases) {
@@ -178,7 +179,7 @@ TEST_F(PageDeviceTest, APrinterGoingOffLineEndsTheJob) {
   Play("PAGE.VDV", {"LINE,0,0,100,100"});
   const std::string shown = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(Player.LastEnd, PlaybackEnd::DeviceFailed);
-  EXPECT_EQ(Player.ResultCode, output::kPrinterOffLine);
+  EXPECT_EQ(Player.ResultCode, state::kPrinterOffLine);
   EXPECT_EQ(Received(), kJobStart);
   // Only the output layer's message: the player adds none of its own.
   EXPECT_EQ(shown.find("message 8:"), shown.rfind("message "));

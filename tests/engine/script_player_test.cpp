@@ -15,6 +15,7 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 
 namespace engine {
 namespace {
@@ -98,7 +99,7 @@ class PlayerTest : public engine_test::EngineFixture {
 
   // The messages from here on are written out rather than shown, for ExpectMessage to read.
   static void CaptureMessages() {
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     ::testing::internal::CaptureStderr();
   }
 
@@ -335,7 +336,7 @@ TEST_F(PlayerTest, GotoLoopsEndByEscapeOrTheLineLimit) {
     SCOPED_TRACE(c.what);
     Begin(c.events);
     const std::vector<uint8_t> blank = MessageArea();
-    Player.LineLimit = c.limit;
+    toolkit::Context.PlaybackLineLimit = c.limit;
     Play(c.lines);
     EXPECT_EQ(Player.LastEnd, c.end);
     if (c.executed < 0) {
@@ -355,23 +356,23 @@ TEST_F(PlayerTest, PausesAndKeyWaitsEndPlaybackOnEscape) {
   const struct {
     const char* what;
     const char* events;
-    int16_t keyWaitContinues;
+    bool keyWaitsContinue;
     const char* line;
     PlaybackEnd end;
   } cases[] = {
-      {"pause", kNoOneThere, 0, "PAUSE,2", PlaybackEnd::ScriptEnded},
-      {"pause ended by Esc", "wait 5\nkey Esc\n", 0, "PAUSE,60", PlaybackEnd::Escape},
+      {"pause", kNoOneThere, false, "PAUSE,2", PlaybackEnd::ScriptEnded},
+      {"pause ended by Esc", "wait 5\nkey Esc\n", false, "PAUSE,60", PlaybackEnd::Escape},
       {"a key",
        "wait 5\nkey Enter\n"
        "wait 1000000\n",
-       0, "WAITKEY", PlaybackEnd::ScriptEnded},
-      {"Esc", "wait 5\nkey Esc\n", 0, "WAITKEY", PlaybackEnd::Escape},
-      {"no one there", kNoOneThere, 1, "WAITKEY", PlaybackEnd::ScriptEnded},
+       false, "WAITKEY", PlaybackEnd::ScriptEnded},
+      {"Esc", "wait 5\nkey Esc\n", false, "WAITKEY", PlaybackEnd::Escape},
+      {"no one there", kNoOneThere, true, "WAITKEY", PlaybackEnd::ScriptEnded},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Begin(c.events);
-    Player.KeyWaitContinues = c.keyWaitContinues;
+    toolkit::Context.KeyWaitsContinue = c.keyWaitsContinue;
     Play({"LINE,0,10,100,10", c.line, "LINE,0,20,100,20"});
     EXPECT_EQ(Player.LastEnd, c.end);
     EXPECT_EQ(ColourAt(50, 20), c.end == PlaybackEnd::Escape ? 0 : 15);

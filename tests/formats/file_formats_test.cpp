@@ -22,6 +22,7 @@
 #include "resources/text_files.h"
 #include "scriptfiles/script_files.h"
 #include "scriptfiles/view_lists.h"
+#include "toolkit/run_context.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ class FileFormatsTest : public picture_test::PictureFixture {
  protected:
   void BeginWith(const std::string& keys) {
     Begin(18, keys);
-    toolkit::Messages.ToStandardError = true;  // a refusal is seen, nothing waits for a key
+    toolkit::Context.MessagesToStandardError = true;  // a refusal is seen, nothing waits for a key
     files::Checks.StartDirectory = "C:";
     engine::ResetEngine();
     fonts::ResetFonts();

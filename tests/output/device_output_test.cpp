@@ -14,9 +14,11 @@
 #include "platform/dos/dos_services.h"
 #include "platform/machine.h"
 #include "resources/config_file.h"
+#include "state/message_numbers.h"
 #include "support/program_fixture.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
+#include "toolkit/run_context.h"
 
 namespace output {
 namespace {
@@ -40,7 +42,7 @@ class DeviceOutputTest : public testing_support::ProgramFixture {
     platform::Config.printers[0] = "sim";
     platform::SetPrinterState(1, printerState, timeoutAfter);
     Config.PrinterPort = 0;
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     ResetDeviceOutput();
     drivers::ResetDriverFiles();
   }
@@ -81,10 +83,10 @@ TEST_F(DeviceOutputTest, TheReadinessCheckTellsTheConditionsApart) {
     int16_t result;
   } cases[] = {
       {platform::kPrinterReady, 0},
-      {platform::kPrinterOffline, kPrinterOffLine},
-      {platform::kPrinterOutOfPaper, kPrinterOutOfPaper},
-      {platform::kPrinterInError, kPrinterFault},
-      {platform::kPrinterBusy, kPrinterNotReady},  // on line but busy
+      {platform::kPrinterOffline, state::kPrinterOffLine},
+      {platform::kPrinterOutOfPaper, state::kPrinterOutOfPaper},
+      {platform::kPrinterInError, state::kPrinterFault},
+      {platform::kPrinterBusy, state::kPrinterNotReady},  // on line but busy
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -110,12 +112,12 @@ TEST_F(DeviceOutputTest, DeliveryWaitsOutTimeOutsAndSendsTheRestAgain) {
       // Bytes 10 to 100 go again, not the whole text.
       {"a time-out at the 10th byte", platform::kPrinterTimesOut, 9, "", 0, text},
       {"busy for a while", platform::kPrinterBusy, 0, "wait 100\nprinter lpt1 ready", 0, text},
-      {"busy for ever", platform::kPrinterBusy, 0, "", kPrinterNotReady, ""},
+      {"busy for ever", platform::kPrinterBusy, 0, "", state::kPrinterNotReady, ""},
       {"a time-out, then off line", platform::kPrinterTimesOut, 9, "printer lpt1 offline",
-       kPrinterOffLine, text.substr(0, 9)},
-      {"off line", platform::kPrinterOffline, 0, "", kPrinterOffLine, ""},
-      {"out of paper", platform::kPrinterOutOfPaper, 0, "", kPrinterOutOfPaper, ""},
-      {"an I/O error", platform::kPrinterInError, 0, "", kPrinterFault, ""},
+       state::kPrinterOffLine, text.substr(0, 9)},
+      {"off line", platform::kPrinterOffline, 0, "", state::kPrinterOffLine, ""},
+      {"out of paper", platform::kPrinterOutOfPaper, 0, "", state::kPrinterOutOfPaper, ""},
+      {"an I/O error", platform::kPrinterInError, 0, "", state::kPrinterFault, ""},
       {"Escape during a wait", platform::kPrinterBusy, 0, "key Esc", kOutputEscaped, ""},
   };
   for (const Case& c : cases) {

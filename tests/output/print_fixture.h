@@ -11,6 +11,7 @@
 #include "picture_fixture.h"
 #include "platform/devices/printer.h"
 #include "toolkit/event_service.h"
+#include "toolkit/run_context.h"
 #include "toolkit/windows.h"
 
 namespace picture_test {
@@ -26,7 +27,7 @@ class PrintFixture : public PictureFixture {
     int16_t device = 2, ignored = 0;
     toolkit::InitPointer(device, ignored);
     state::Run.InputMode = 2;
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     const struct {
       size_t number;
       const char* text;

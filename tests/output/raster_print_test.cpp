@@ -10,6 +10,7 @@
 
 #include "output/picture_capture.h"
 #include "print_fixture.h"
+#include "state/message_numbers.h"
 
 namespace picture_test {
 namespace {
@@ -198,12 +199,12 @@ TEST_F(RasterPrintTest, RefusedJobsSendNothing) {
     int16_t code;
     std::string extra;  // the second line of the message
   } cases[] = {
-      {"no driver", "", "P.MSP", platform::kPrinterReady, output::kNoDriverChosen, ""},
-      {"no picture", mono + "QV06=1", "", platform::kPrinterReady, output::kNoPictureChosen, ""},
+      {"no driver", "", "P.MSP", platform::kPrinterReady, state::kNoDriverChosen, ""},
+      {"no picture", mono + "QV06=1", "", platform::kPrinterReady, state::kNoPictureChosen, ""},
       {"printer off line", mono + "QV06=1", "P.MSP", platform::kPrinterOffline,
-       output::kPrinterOffLine, ""},
+       state::kPrinterOffLine, ""},
       {"a vector driver", "QV01=7\r\nQV03=1\r\nQV04=72\r\nQV05=1\r\nQV06=1", "P.MSP",
-       platform::kPrinterReady, output::kWrongDriverKind, "T.RDV"},
+       platform::kPrinterReady, state::kWrongDriverKind, "T.RDV"},
       {"two colours on a mono printer", mono + "QV06=1\r\nQV03=2\r\nQV23=0104", "P.MSP",
        platform::kPrinterReady, 54, "T.RDV"},
       {"two colours without their codes", "QV01=3\r\nQV03=2\r\nQV04=72\r\nQV05=1\r\nQV06=1",

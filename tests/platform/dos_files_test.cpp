@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,41 @@ TEST_F(DosFiles, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(status, kDosWriteFault);
   EXPECT_EQ(HostContents(c_ / "Draw" / "plan.oby"), "old plan");
   EXPECT_EQ(HostNames(c_ / "Draw"), (std::vector<std::string>{"plan.oby"}));
+}
+
+// The host files of the batch program go the same way: by the temporary's path too.
+TEST_F(DosFiles, HostFilesAreReplacedWholeOrNotAtAll) {
+  const fs::path plan = c_ / "Draw" / "plan.oby";
+  fs::permissions(plan, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_directories(c_ / "Draw" / "sub");
+  PutFile(c_ / "Draw" / "sub" / "x", "x");
+  const auto byPath = [](bool succeed) {
+    return [succeed](int, const std::string& temporary) {
+      std::ofstream(temporary, std::ios::binary) << "new plan";
+      return succeed;
+    };
+  };
+  const struct {
+    const char* what;
+    fs::path target;
+    bool succeed;
+    Replacement done;
+    std::string plan;
+  } cases[] = {
+      {"written by path", plan, true, Replacement::Done, "new plan"},
+      {"the writer failed", plan, false, Replacement::NotWritten, "old plan"},
+      {"a directory in the way", c_ / "Draw" / "sub", true, Replacement::NotRenamed, "old plan"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutFile(plan, "old plan");
+    EXPECT_EQ(ReplaceHostFile(c.target.string(), byPath(c.succeed)), c.done);
+    EXPECT_EQ(HostContents(plan), c.plan);
+    EXPECT_EQ(HostNames(c_ / "Draw"), (std::vector<std::string>{"plan.oby", "sub"}));
+    EXPECT_EQ(fs::status(plan).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  }
+  EXPECT_EQ(ReplaceHostFile((c_ / "missing" / "f").string(), "f"), Replacement::NotCreated);
 }
 
 TEST_F(DosFiles, ReadOnlyAndAbsentDrivesTable) {

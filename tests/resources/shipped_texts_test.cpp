@@ -1,6 +1,6 @@
 // The shipped text files hold a text for every dialogue and error number the program's sources
 // name with a literal number: DialogueText(n), ErrorText(n), Texts.DialogueText[n] and the last
-// argument of MessageBox(..., n).
+// argument of MessageBox(..., n); and for every message of the header of named message numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,16 @@ void ScanText(const std::string& text, const std::string& where, FoundNumbers& f
   }
 }
 
+// The named message numbers: each "constexpr int16_t kName = n;" line of the header.
+void ScanMessageNumbers(const std::string& text, const std::string& where, FoundNumbers& found) {
+  static const std::regex kNamed(R"(constexpr int16_t k\w+ = (\d+);)");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kNamed);
+       it != std::sregex_iterator(); ++it) {
+    const auto line = 1 + std::count(text.begin(), text.begin() + it->position(), '\n');
+    found.error.emplace(std::stoi((*it)[1].str()), where + ":" + std::to_string(line));
+  }
+}
+
 FoundNumbers ScanSources(const std::filesystem::path& sources) {
   FoundNumbers found;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(sources)) {
@@ -115,7 +126,9 @@ FoundNumbers ScanSources(const std::filesystem::path& sources) {
     std::ifstream file(entry.path(), std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
-    ScanText(text, entry.path().lexically_relative(sources).string(), found);
+    const std::string where = entry.path().lexically_relative(sources).string();
+    ScanText(text, where, found);
+    if (where == "state/message_numbers.h") ScanMessageNumbers(text, where, found);
   }
   return found;
 }
@@ -130,6 +143,11 @@ TEST(ShippedTextsScanTest, FindsLiteralNumbersOfCallsOverSeveralLines) {
       "x.cpp", found);
   EXPECT_EQ(found.error, (Uses{{5, "x.cpp:4"}, {47, "x.cpp:1"}, {48, "x.cpp:3"}}));
   EXPECT_EQ(found.dialogue, (Uses{{12, "x.cpp:4"}, {190, "x.cpp:3"}}));
+  ScanMessageNumbers("constexpr int16_t kA = 7;\n// kB = 8;\nconstexpr int16_t kC = 64;  // c\n",
+                     "m.h", found);
+  EXPECT_EQ(found.error.at(7), "m.h:1");
+  EXPECT_EQ(found.error.count(8), 0u);
+  EXPECT_EQ(found.error.at(64), "m.h:3");
 }
 
 class ShippedTextsTest : public testing_support::ProgramFixture {};

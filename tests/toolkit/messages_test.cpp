@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/program_fixture.h"
+#include "toolkit/run_context.h"
 
 namespace toolkit {
 namespace {
@@ -13,7 +14,7 @@ TEST_F(MessagesTest, WithoutAPersonMessagesGoToStandardErrorAndNothingWaits) {
   Start(18);  // no script: a wait for a key would end the run
   state::Texts.ErrorText[16] = "Included file not found";
   state::Texts.ErrorText[64] = "Unexpected error";
-  Messages.ToStandardError = true;
+  Context.MessagesToStandardError = true;
   ::testing::internal::CaptureStderr();
   MessageBox("PART.OBY", 16);
   MessageBox("", 18);  // a number without a text shows the text of 64

@@ -9,6 +9,7 @@
 #include "dialog_fixture.h"
 #include "platform/video/video_state.h"
 #include "toolkit/messages.h"
+#include "toolkit/run_context.h"
 #include "toolkit/screen.h"
 #include "tools/settings_screen.h"
 
@@ -75,7 +76,7 @@ TEST_F(ShellTest, ReturnsToTheMainScreenWithTheDrawingAreaRestored) {
 TEST_F(ShellTest, TooLittleMemoryAfterTheShellEndsTheProgram) {
   OpenShell("true");
   platform::Config.freeMemory = 19999;
-  toolkit::Messages.ToStandardError = true;
+  toolkit::Context.MessagesToStandardError = true;
   EXPECT_EXIT(DosShell(), ::testing::ExitedWithCode(0), "message 47");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/video/video_state.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
+#include "toolkit/run_context.h"
 
 namespace tools {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(HelpTest, AStartWithoutAUsableFileEnds) {
   for (const Case& c : cases) {
     Open("");
     if (c.contents != nullptr) PutFile(kHelpFileName, c.contents);
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     EXPECT_EXIT(BuildHelpIndex(), ::testing::ExitedWithCode(0), c.message);
   }
 }
@@ -166,7 +167,7 @@ TEST_F(HelpTest, HelpThatCannotBeShownLeavesTheScreenAlone) {
       text.replace(text.find("H01=General 2"), 1, "X");
       PutFile(kHelpFileName, text);
     }
-    toolkit::Messages.ToStandardError = true;
+    toolkit::Context.MessagesToStandardError = true;
     EXPECT_EQ(View(1), 1) << c.name;
     EXPECT_EQ(toolkit::Messages.LastShown, c.message) << c.name;
     toolkit::HidePointer();

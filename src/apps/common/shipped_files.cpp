@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "apps/common/replaced_files.h"
+#include "platform/dos/dos_files.h"
 
 namespace apps {
 
@@ -52,9 +52,8 @@ ShippedRecord ReadRecord(const fs::path& path) {
   return record;
 }
 
-// Written beside as NAME.new and renamed over, so that a failed write leaves the old file.
 bool ReplaceFile(const fs::path& path, const std::string& bytes) {
-  return WriteReplacing(path.string(), bytes, path.string() + ".new");
+  return platform::ReplaceHostFile(path.string(), bytes) == platform::Replacement::Done;
 }
 
 void WriteRecord(const fs::path& path, const ShippedRecord& record) {

@@ -20,12 +20,14 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_names.h"
 #include "resources/config_file.h"
+#include "state/message_numbers.h"
 #include "resources/text_files.h"
 #include "scriptfiles/script_files.h"
 #include "state/program_state.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
 #include "toolkit/pointer.h"
+#include "toolkit/run_context.h"
 #include "toolkit/screen.h"
 
 namespace batch {
@@ -137,7 +139,9 @@ void StartRun(const std::vector<platform::DriveMapping>& drives) {
   platform::Config.startDirectory.clear();
   frame::ResetWholeProgram();
   state::Run.EndStatus = 1;  // every end through EndProgram is a failure here
-  toolkit::Messages.ToStandardError = true;
+  // Nobody is at the screen: jobs take their presets, key waits go on, messages go to stderr.
+  toolkit::Context = {
+      .Unattended = true, .KeyWaitsContinue = true, .MessagesToStandardError = true};
 
   toolkit::SetTextScreen();
   resources::ReadErrorFile();
@@ -157,7 +161,7 @@ bool DriverOfKind(const std::string& drive, const std::string& name, bool raster
   const bool rasterType = drivers::KindOf(type).raster;
   const bool vectorType = drivers::IsVectorKind(type);
   if (raster ? rasterType : vectorType) return true;
-  toolkit::MessageBox(name, output::kWrongDriverKind);
+  toolkit::MessageBox(name, state::kWrongDriverKind);
   const char* kind = rasterType ? "a raster driver" : vectorType ? "a vector driver" : "of no known kind";
   std::fprintf(stderr, "tracelin-batch: %s is %s (type %d); %s needs a %s driver (%s)\n",
                name.c_str(), kind, type, raster ? "print" : "plot", raster ? "raster" : "vector",
@@ -186,8 +190,7 @@ bool StartDrawing(int16_t adapter, const std::string& drive, const std::string& 
 }
 
 int PlayLoadedScript(int16_t mode, long maxSteps, DrawingFont& font) {
-  engine::Player.KeyWaitContinues = 1;
-  engine::Player.LineLimit = static_cast<int32_t>(maxSteps);
+  toolkit::Context.PlaybackLineLimit = static_cast<int32_t>(maxSteps);
   std::string viewList, chartData;
   toolkit::Messages.LastShown = 0;
   engine::PlayScript(mode, kScriptDrive, viewList, chartData, font.name, font.title,

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "apps/common/replaced_files.h"
 #include "apps/tracelin_batch/batch_run.h"
 #include "apps/tracelin_batch/command_arguments.h"
 #include "drivers/device_kinds.h"
@@ -13,6 +12,7 @@
 #include "engine/script_player.h"
 #include "files/file_checks.h"
 #include "platform/devices/printer.h"
+#include "platform/dos/dos_files.h"
 #include "platform/machine.h"
 #include "state/program_state.h"
 
@@ -89,7 +89,6 @@ int Plot(const PlotOptions& options) {
 
   engine::ResetDeviceJobs();
   engine::DeviceJobState& jobs = engine::DeviceJobs;
-  jobs.Unattended = 1;
   jobs.DriverDirectory = kStagingDrive;
   jobs.Preset.Copies = static_cast<int16_t>(options.copies);
   jobs.Preset.PlotToFile = 1;  // the plotter writes the file itself
@@ -111,7 +110,7 @@ int Plot(const PlotOptions& options) {
   } else {
     return status;
   }
-  if (!wrote || !apps::WriteReplacing(output.string(), made, apps::TemporaryBeside(output.string()))) {
+  if (!wrote || platform::ReplaceHostFile(output.string(), made) != platform::Replacement::Done) {
     std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
     status = 1;
   }

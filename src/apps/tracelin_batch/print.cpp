@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "apps/common/replaced_files.h"
 #include "apps/tracelin_batch/batch_run.h"
 #include "apps/tracelin_batch/command_arguments.h"
 #include "files/file_checks.h"
@@ -12,7 +11,9 @@
 #include "output/print_settings.h"
 #include "output/raster_print.h"
 #include "platform/devices/printer.h"
+#include "platform/dos/dos_files.h"
 #include "platform/machine.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "toolkit/messages.h"
 
@@ -62,40 +63,32 @@ int Print(const PrintOptions& options) {
     return 1;
   }
 
-  // The port appends to a file of our own beside the output, renamed over it once the job is
+  // The port appends to the new file beside the output, which replaces it once the job is
   // done, so that a failed job leaves the old output.
-  const std::string output = fs::absolute(options.output, ec).string();
-  const std::string temporary = apps::TemporaryBeside(output);
-  if (!std::ofstream(temporary, std::ios::binary | std::ios::trunc).good()) {
-    std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
-    return 1;
-  }
-
-  platform::Config.printers[0] = temporary;
-  StartRun({platform::DriveMapping{staging.Path().string(), true, false, -1}});
-  files::Checks.StartDirectory = kStagingDrive;
   int16_t result = 0;
-  if (DriverOfKind(kStagingDrive, driverName, true)) {
-    state::Config.RasterDriverName = driverName;
-    state::Config.PrinterPort = 0;
-    toolkit::Messages.LastShown = 0;
-    output::InitPrintSettings();
-    result = toolkit::Messages.LastShown;
-    if (result == 0) output::RunPrintJob(kStagingDrive, pictureName, false, result);
-  } else {
-    result = output::kWrongDriverKind;
-  }
-  platform::ResetPrinters();  // closes the file
-
-  if (result != 0) {
-    fs::remove(temporary, ec);
-    return 1;
-  }
-  if (!apps::RenameOver(temporary, output)) {
-    std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
-    return 1;
-  }
-  return 0;
+  const auto job = [&](int, const std::string& temporary) {
+    platform::Config.printers[0] = temporary;
+    StartRun({platform::DriveMapping{staging.Path().string(), true, false, -1}});
+    files::Checks.StartDirectory = kStagingDrive;
+    if (DriverOfKind(kStagingDrive, driverName, true)) {
+      state::Config.RasterDriverName = driverName;
+      state::Config.PrinterPort = 0;
+      toolkit::Messages.LastShown = 0;
+      output::InitPrintSettings();
+      result = toolkit::Messages.LastShown;
+      if (result == 0) output::RunPrintJob(kStagingDrive, pictureName, false, result);
+    } else {
+      result = state::kWrongDriverKind;
+    }
+    platform::ResetPrinters();  // closes the file
+    return result == 0;
+  };
+  const std::string output = fs::absolute(options.output, ec).string();
+  const platform::Replacement done = platform::ReplaceHostFile(output, job);
+  if (done == platform::Replacement::Done) return 0;
+  if (result != 0) return 1;  // the job has said why
+  std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
+  return 1;
 }
 
 }  // namespace batch

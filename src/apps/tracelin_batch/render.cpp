@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string_view>
 
-#include "apps/common/replaced_files.h"
 #include "apps/tracelin_batch/batch_run.h"
 #include "apps/tracelin_batch/command_arguments.h"
 #include "engine/script_player.h"
 #include "output/picture_file.h"
+#include "platform/dos/dos_files.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
@@ -34,13 +34,10 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 }
 
 bool WritePngReplacing(const std::string& path, const host::Frame& frame) {
-  const std::string temporary = apps::TemporaryBeside(path);
-  if (!platform::WritePng(temporary, frame)) {
-    std::error_code ec;
-    fs::remove(temporary, ec);
-    return false;
-  }
-  return apps::RenameOver(temporary, path);
+  const auto png = [&frame](int, const std::string& temporary) {
+    return platform::WritePng(temporary, frame);
+  };
+  return platform::ReplaceHostFile(path, png) == platform::Replacement::Done;
 }
 
 host::Frame Crop(const host::Frame& frame, int x1, int y1, int x2, int y2) {
@@ -64,12 +61,11 @@ bool WriteOutput(const RenderOptions& options) {
   if (EndsWith(options.output, ".msp")) {
     platform::PlanarImage image;
     platform::GetImage(x1, y1, x2, y2, image);
-    const std::vector<uint8_t> bytes = output::EncodePictureFile(
-        image, static_cast<int16_t>(c.AreaRight - c.AreaLeft),
-        static_cast<int16_t>(c.AreaBottom - c.AreaTop), state::Run.CurrentMode);
-    return apps::WriteReplacing(
-        options.output, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-        apps::TemporaryBeside(options.output));
+    const std::vector<uint8_t> bytes =
+        output::EncodePictureFile(image, static_cast<int16_t>(c.AreaRight - c.AreaLeft),
+                                  static_cast<int16_t>(c.AreaBottom - c.AreaTop), state::Run.CurrentMode);
+    const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return platform::ReplaceHostFile(options.output, file) == platform::Replacement::Done;
   }
   return WritePngReplacing(options.output, Crop(platform::ComposeVisibleFrame(true), x1, y1, x2, y2));
 }

@@ -13,7 +13,6 @@ void ResetKeyboard() { Keyboard = KeyboardState{}; }
 
 namespace {
 
-constexpr uint8_t kScanEsc = 0x01;
 constexpr uint8_t kScanBackspace = 0x0E;
 constexpr uint8_t kScanTab = 0x0F;
 constexpr uint8_t kScanEnter = 0x1C;
@@ -24,8 +23,6 @@ constexpr uint8_t kScanKeypadStar = 0x37;
 constexpr uint8_t kScanAlt = 0x38;
 constexpr uint8_t kScanSpace = 0x39;
 constexpr uint8_t kScanCapsLock = 0x3A;
-constexpr uint8_t kScanF1 = 0x3B;
-constexpr uint8_t kScanF10 = 0x44;
 constexpr uint8_t kScanNumLock = 0x45;
 constexpr uint8_t kScanScrollLock = 0x46;
 constexpr uint8_t kScanKeypadFirst = 0x47;  // Home / 7
@@ -33,7 +30,6 @@ constexpr uint8_t kScanKeypadLast = 0x53;   // Del / .
 constexpr uint8_t kScanKeypadMinus = 0x4A;
 constexpr uint8_t kScanKeypadFive = 0x4C;
 constexpr uint8_t kScanKeypadPlus = 0x4E;
-constexpr uint8_t kScanInsert = 0x52;
 constexpr uint8_t kScanSlash = 0x35;
 
 // The typing keys of the main block: unshifted and shifted character of the US layout.

@@ -24,6 +24,19 @@ constexpr uint8_t kNumLockFlag = 0x20;
 constexpr uint8_t kCapsLockFlag = 0x40;
 constexpr uint8_t kInsertFlag = 0x80;
 
+// The characters the BIOS gives with the keys the programs act on by character.
+constexpr uint8_t kBackspaceCharacter = 8;
+constexpr uint8_t kEnterCharacter = 13;
+constexpr uint8_t kEscapeCharacter = 27;
+
+// Scan codes that more than the keyboard itself names: Esc ends waits and playback wherever the
+// programs poll; a host presses F10 when its user asks to close it, the programs' way out.
+constexpr uint8_t kScanEsc = 0x01;
+constexpr uint8_t kScanF1 = 0x3B;
+constexpr uint8_t kScanF10 = 0x44;
+constexpr uint8_t kScanInsert = 0x52;
+constexpr uint8_t kScanDelete = 0x53;
+
 // The BIOS keeps at most 15 keys.
 constexpr size_t kKeyBufferSize = 15;
 

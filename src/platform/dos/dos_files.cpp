@@ -69,29 +69,39 @@ std::string HostParent(const std::string& hostPath) {
 int16_t ReplaceFile(const std::string& path, const char* data, size_t size) {
   ResolvedPath file;
   if (const int16_t status = ResolveForWriting(path, file); status != kDosOk) return status;
-  const std::string directory = HostParent(file.hostPath);
+  const Replacement done = ReplaceHostFile(file.hostPath, std::string_view(data, size));
+  if (done == Replacement::Done) return kDosOk;
+  return done == Replacement::NotWritten ? kDosWriteFault : kDosAccessDenied;
+}
+
+}  // namespace
+
+Replacement ReplaceHostFile(
+    const std::string& hostPath,
+    const std::function<bool(int descriptor, const std::string& temporary)>& fill) {
+  const std::string directory = HostParent(hostPath);
   struct stat old {};
-  const bool hadFile = ::stat(file.hostPath.c_str(), &old) == 0;
+  const bool hadFile = ::stat(hostPath.c_str(), &old) == 0;
 
   // The temporary name starts with a point, so it is no DOS name and never shows in a listing.
   std::string temporary;
   int descriptor = -1;
   for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-    temporary = directory + "/.tlw-" + std::to_string(::getpid()) + "-" +
+    temporary = directory + "/" + kTemporaryPrefix + std::to_string(::getpid()) + "-" +
                 std::to_string(++Dos.temporaryFiles);
     descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0 && errno != EEXIST) return kDosAccessDenied;
+    if (descriptor < 0 && errno != EEXIST) return Replacement::NotCreated;
   }
-  if (descriptor < 0) return kDosAccessDenied;
+  if (descriptor < 0) return Replacement::NotCreated;
   if (hadFile) ::fchmod(descriptor, old.st_mode & 07777);
-  const bool written = WriteAll(descriptor, data, size) && ::fsync(descriptor) == 0;
+  const bool written = fill(descriptor, temporary) && ::fsync(descriptor) == 0;
   if (::close(descriptor) != 0 || !written) {
     ::unlink(temporary.c_str());
-    return kDosWriteFault;
+    return Replacement::NotWritten;
   }
-  if (::rename(temporary.c_str(), file.hostPath.c_str()) != 0) {
+  if (::rename(temporary.c_str(), hostPath.c_str()) != 0) {
     ::unlink(temporary.c_str());
-    return kDosAccessDenied;
+    return Replacement::NotRenamed;
   }
   // The rename itself must reach the disk too.
   if (const int handle = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -99,10 +109,14 @@ int16_t ReplaceFile(const std::string& path, const char* data, size_t size) {
     ::fsync(handle);
     ::close(handle);
   }
-  return kDosOk;
+  return Replacement::Done;
 }
 
-}  // namespace
+Replacement ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
+  return ReplaceHostFile(hostPath, [bytes](int descriptor, const std::string&) {
+    return WriteAll(descriptor, bytes.data(), bytes.size());
+  });
+}
 
 int16_t ReadWholeFile(const std::string& path, std::string& bytes) {
   return ReadBytes(path, bytes);

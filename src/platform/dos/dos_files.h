@@ -13,10 +13,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
+
+// DOS editors close a text file with Ctrl+Z; a reader stops there.
+constexpr char kEndOfFileMark = '\x1A';
 
 int16_t ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
 int16_t ReadWholeFile(const std::string& path, std::string& bytes);
@@ -24,6 +29,17 @@ int16_t ReadWholeFile(const std::string& path, std::string& bytes);
 // Creates or replaces the file.
 int16_t WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 int16_t WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Replacing a host file whole, the one way every writer of the programs does it: the new
+// contents go into a file beside it (a point name, so no DOS name), reach the disk, take the old
+// file's mode and are renamed over it; any failure removes the new file and leaves the old one.
+// fill writes the contents, into the open descriptor or by the temporary's path.
+enum class Replacement { Done, NotCreated, NotWritten, NotRenamed };
+constexpr const char* kTemporaryPrefix = ".tlw-";
+Replacement ReplaceHostFile(
+    const std::string& hostPath,
+    const std::function<bool(int descriptor, const std::string& temporary)>& fill);
+Replacement ReplaceHostFile(const std::string& hostPath, std::string_view bytes);
 
 // Adds bytes at the end of the file, creating it when it does not exist.
 int16_t AppendToFile(const std::string& path, const std::string& bytes);

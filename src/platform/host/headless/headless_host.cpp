@@ -30,8 +30,6 @@ constexpr int kStallLimit = 200000;
 // before every line) polls far fewer times in a row without drawing; one that waits polls on.
 constexpr int kWaitingPolls = 2000;
 
-constexpr uint8_t kF10Scan = 0x44;
-
 struct ModifierKey {
   uint8_t flag;
   uint8_t scan;
@@ -99,8 +97,8 @@ void HeadlessHost::Close(MachineInput& machine) {
     End(0);
   }
   lastQuitTick_ = ticks_;
-  machine.KeyDown(kF10Scan, false);
-  machine.KeyUp(kF10Scan, false);
+  machine.KeyDown(platform::kScanF10, false);
+  machine.KeyUp(platform::kScanF10, false);
 }
 
 void HeadlessHost::Advance(const Device* device, MachineInput& machine) {

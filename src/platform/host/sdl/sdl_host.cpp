@@ -32,7 +32,6 @@ constexpr int kSleepAfterIdlePolls = 30;
 constexpr uint32_t kFrameMilliseconds = 16;
 constexpr int kAudioRate = 44100;
 constexpr uint32_t kSecondCloseMilliseconds = 2000;
-constexpr uint8_t kF10Scan = 0x44;
 // How long an event waits for the program to read what came before it.
 constexpr uint32_t kDeliveryPatience = 250;
 // How long a notice stands in the window's title.
@@ -565,8 +564,8 @@ void WindowHost::WindowClosed(MachineInput& machine) {
   closedOnce_ = true;
   lastClose_ = now;
   // The program's own exit key: it asks before anything is lost.
-  machine.KeyDown(kF10Scan, false);
-  machine.KeyUp(kF10Scan, false);
+  machine.KeyDown(platform::kScanF10, false);
+  machine.KeyUp(platform::kScanF10, false);
 }
 
 void WindowHost::Play(const std::vector<Tone>& tones, bool background, const std::string& text) {

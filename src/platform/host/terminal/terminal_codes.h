@@ -64,7 +64,9 @@ inline TerminalKey Translated(uint8_t scan, bool extended, int modifiers, size_t
 // Scan codes of the keys terminals send as sequences.
 constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B, kScanRight = 0x4D;
 constexpr uint8_t kScanHome = 0x47, kScanEnd = 0x4F, kScanPageUp = 0x49, kScanPageDown = 0x51;
-constexpr uint8_t kScanInsert = 0x52, kScanDelete = 0x53, kScanF1 = 0x3B;
+using platform::kScanDelete;
+using platform::kScanF1;
+using platform::kScanInsert;
 
 // The key of a final letter (arrows, Home, End; P..S are F1..F4); 0 for none.
 inline uint8_t LetterScan(char letter, bool& extended) {

@@ -36,7 +36,6 @@ constexpr int kEscapeMilliseconds = 40;
 constexpr int64_t kFrameMilliseconds = 20;
 // A second Ctrl+C within this time ends the program at once.
 constexpr int64_t kSecondCloseMilliseconds = 2000;
-constexpr uint8_t kF10Scan = 0x44;
 
 constexpr char kTakeScreen[] = "\x1b[?1049h\x1b[?7l\x1b[2J";
 constexpr char kGiveScreen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
@@ -216,8 +215,8 @@ void TerminalHost::TakeClose(MachineInput& machine) {
     std::exit(0);
   }
   lastClose_ = now;
-  machine.KeyDown(kF10Scan, false);
-  machine.KeyUp(kF10Scan, false);
+  machine.KeyDown(platform::kScanF10, false);
+  machine.KeyUp(platform::kScanF10, false);
 }
 
 void TerminalHost::Poll(Device device, MachineInput& machine) {
