@@ -378,33 +378,15 @@ void EditChartGrid() {
     int16_t code = 0;
     EditField(g, code);
     switch (code) {
-      case toolkit::kEscCode:
-        platform::HideCursor();
-        return;
-      case toolkit::kUpCode:
-        MoveUp(g);
-        break;
-      case toolkit::kDownCode:
-        MoveDown(g);
-        break;
-      case toolkit::kLeftCode:
-        MoveAcross(g, -kColumnStep);
-        break;
-      case toolkit::kRightCode:
-        MoveAcross(g, kColumnStep);
-        break;
-      case toolkit::kPgUpCode:
-        PageUp(g);
-        break;
-      case toolkit::kPgDnCode:
-        PageDown(g);
-        break;
-      case kFirstCell:
-        ToFirstCell(g);
-        break;
-      case kLastCell:
-        ToLastRow(g);
-        break;
+      case toolkit::kEscCode: platform::HideCursor(); return;
+      case toolkit::kUpCode: MoveUp(g); break;
+      case toolkit::kDownCode: MoveDown(g); break;
+      case toolkit::kLeftCode: MoveAcross(g, -kColumnStep); break;
+      case toolkit::kRightCode: MoveAcross(g, kColumnStep); break;
+      case toolkit::kPgUpCode: PageUp(g); break;
+      case toolkit::kPgDnCode: PageDown(g); break;
+      case kFirstCell: ToFirstCell(g); break;
+      case kLastCell: ToLastRow(g); break;
       case kCutSeries:
       case kPasteSeries:
         if (g.row == kTitleRow) {
@@ -425,8 +407,7 @@ void EditChartGrid() {
           PasteRow(g);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

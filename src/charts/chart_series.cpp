@@ -197,21 +197,14 @@ std::string ShareText(float share) {
 
 void DrawKind(const Plot& p, int16_t kind) {
   switch (kind) {
-    case kMarkers:
-      return DrawMarkers(p);
-    case kLines:
-      return DrawLines(p);
-    case kBars:
-      return DrawBars(p);
+    case kMarkers: return DrawMarkers(p);
+    case kLines: return DrawLines(p);
+    case kBars: return DrawBars(p);
     case kStackedBars:
-    case kPercentBars:
-      return DrawStackedBars(p, kind);
-    case kHorizontalBars:
-      return DrawHorizontalBars(p);
-    case kStackedAreas:
-      return DrawStackedAreas(p);
-    default:
-      return;
+    case kPercentBars: return DrawStackedBars(p, kind);
+    case kHorizontalBars: return DrawHorizontalBars(p);
+    case kStackedAreas: return DrawStackedAreas(p);
+    default: return;
   }
 }
 

@@ -256,8 +256,7 @@ void SaveChartTable(std::string& name, int16_t& result) {
   files::PrepareSave(directory, name, "", ChartFileEstimate(), result);
   if (result != 0) return;
   toolkit::ShowBusyPointer();
-  const int16_t status =
-      platform::WriteWholeFile(files::PathIn(directory, name), ChartFileText());
+  const int16_t status = platform::WriteWholeFile(files::PathIn(directory, name), ChartFileText());
   if (status != platform::kDosOk) ShowDiskFailure(name, status, result);
 }
 

@@ -11,8 +11,8 @@
 #include "platform/dos/dos_files.h"
 #include "platform/dos/dos_services.h"
 #include "platform/video/video_services.h"
-#include "state/message_numbers.h"
 #include "resources/text_files.h"
+#include "state/message_numbers.h"
 #include "state/program_end.h"
 #include "state/program_state.h"
 #include "toolkit/messages.h"
@@ -78,8 +78,9 @@ void DrawSwatches(int16_t firstRow, int16_t column) {
 
 void DrawMenu() {
   SetMappedColours(kLabelColour, 0);
-  platform::WriteText(5, 5, EditorText(7) + Editor.WorkingDirectory + "\\" + Editor.DriverName +
-                                "." + Editor.DriverExtension);
+  platform::WriteText(5, 5,
+                      EditorText(7) + Editor.WorkingDirectory + "\\" + Editor.DriverName + "." +
+                          Editor.DriverExtension);
   WriteLabel(8, 7, 5);
   WriteLabel(9, 9, 10);
   for (int16_t t = 10; t <= 13; ++t) WriteLabel(t, t, 15);
@@ -144,8 +145,8 @@ void DrawForm(int16_t type) {
   SetMappedColours(kValueColour, 0);
   for (int16_t slot = 1; slot <= FieldCount(type); ++slot) {
     const FieldPlace place = FieldLayout(type, slot);
-    const std::string& value = DriverFiles.DriverSlotTable[static_cast<size_t>(type)]
-                                                          [static_cast<size_t>(slot)];
+    const std::string& value =
+        DriverFiles.DriverSlotTable[static_cast<size_t>(type)][static_cast<size_t>(slot)];
     platform::WriteText(place.row, place.column, value.substr(0, static_cast<size_t>(place.width)));
   }
 }
@@ -200,17 +201,14 @@ void MenuStep(bool& running) {
       int16_t result = 0;
       ChooseDriver(Editor.WorkingDirectory, Editor.DriverName, Editor.DriverExtension, result);
       if (result == 1) {
-        LoadDriverSlots(Editor.WorkingDirectory, Editor.DriverName, Editor.DriverExtension,
-                        result, Editor.DeviceType);
+        LoadDriverSlots(Editor.WorkingDirectory, Editor.DriverName, Editor.DriverExtension, result,
+                        Editor.DeviceType);
       }
       Editor.DrawnScreen = -1;
       break;
     }
-    case kEditorF10:
-      running = false;
-      break;
-    default:
-      break;
+    case kEditorF10: running = false; break;
+    default: break;
   }
 }
 
@@ -221,8 +219,7 @@ void FormStep() {
   std::string& value =
       DriverFiles.DriverSlotTable[static_cast<size_t>(type)][static_cast<size_t>(Editor.Field)];
   int16_t key = 0;
-  EditorFieldEdit(place.row, place.column, place.width, FieldClass(type, Editor.Field), value,
-                  key);
+  EditorFieldEdit(place.row, place.column, place.width, FieldClass(type, Editor.Field), value, key);
   switch (key) {
     case kEditorUp:
       Editor.Field = Editor.Field > 1 ? static_cast<int16_t>(Editor.Field - 1) : last;
@@ -238,8 +235,7 @@ void FormStep() {
       ClearEditorCells(4, 1, 23, 78);
       Editor.Screen = kMenu;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -349,9 +345,9 @@ void ReadEditorFiles() {
   // The error texts first, so that a missing help file is reported in words.
   resources::ReadErrorFile();
   const std::vector<std::string> help = SplitLines(ReadNeededFile(kHelpFile));
-  Editor.HelpLines.assign(help.begin(),
-                          help.begin() + std::min<std::ptrdiff_t>(kMostHelpLines,
-                                                                   static_cast<std::ptrdiff_t>(help.size())));
+  Editor.HelpLines.assign(
+      help.begin(), help.begin() + std::min<std::ptrdiff_t>(
+                                       kMostHelpLines, static_cast<std::ptrdiff_t>(help.size())));
   SetColourScheme(true);
   ResetDriverFiles();
   if (ReadEditorTextEntries(ReadNeededFile(kTextFile)) != 0) {

@@ -90,8 +90,7 @@ bool BuildList(Chooser& c) {
   files::Checks.ReadOnly = 0;
   if (status != 0) return false;
   const int32_t free = platform::FreeStringSpace() - platform::kMemoryReserve;
-  const int32_t capacity =
-      std::min(kMostEntries, free / static_cast<int32_t>(kListWidth + 4));
+  const int32_t capacity = std::min(kMostEntries, free / static_cast<int32_t>(kListWidth + 4));
   if (capacity < 2) {
     EditorMessageBox(EditorText(104) + base::NumberText(free), state::kNotEnoughMemory);
     return false;
@@ -101,9 +100,9 @@ bool BuildList(Chooser& c) {
   if (title.size() > kListWidth) title = title.substr(title.size() - kListWidth);
   SetMappedColours(kFrameColour, 0);
   platform::WriteRepeated(kTitleRow, kLeft + 1, ' ', kRight - kLeft - 1);
-  platform::WriteText(kTitleRow,
-                      static_cast<int16_t>((kLeft + kRight + 1) / 2 - static_cast<int>(title.size()) / 2),
-                      title);
+  platform::WriteText(
+      kTitleRow,
+      static_cast<int16_t>((kLeft + kRight + 1) / 2 - static_cast<int>(title.size()) / 2), title);
 
   c.entries.clear();
   int64_t totalBytes = 0;

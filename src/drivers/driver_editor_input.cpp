@@ -21,11 +21,26 @@ constexpr int16_t kNoKey = -1;
 
 // Scan codes of the keys without a character, by editor code.
 constexpr std::array<std::pair<uint8_t, int16_t>, 20> kKeyCodes = {{
-    {0x3B, 1}, {0x3C, 2}, {0x3D, 3}, {0x3E, 4}, {0x3F, 5}, {0x40, 6}, {0x41, 7},
-    {0x42, 8}, {0x43, 9}, {0x44, 10}, {0x48, kEditorUp}, {0x4B, kEditorLeft},
-    {0x4D, kEditorRight}, {0x50, kEditorDown}, {0x49, kEditorPageUp},
-    {0x51, kEditorPageDown}, {0x47, kEditorHome}, {0x4F, kEditorEnd},
-    {0x52, kEditorInsert}, {0x53, kEditorDelete},
+    {0x3B, 1},
+    {0x3C, 2},
+    {0x3D, 3},
+    {0x3E, 4},
+    {0x3F, 5},
+    {0x40, 6},
+    {0x41, 7},
+    {0x42, 8},
+    {0x43, 9},
+    {0x44, 10},
+    {0x48, kEditorUp},
+    {0x4B, kEditorLeft},
+    {0x4D, kEditorRight},
+    {0x50, kEditorDown},
+    {0x49, kEditorPageUp},
+    {0x51, kEditorPageDown},
+    {0x47, kEditorHome},
+    {0x4F, kEditorEnd},
+    {0x52, kEditorInsert},
+    {0x53, kEditorDelete},
 }};
 
 // Fixed entries of the colour map for each element.

@@ -20,7 +20,7 @@ void ResetDriverFiles() { DriverFiles = DriverFileState{}; }
 
 namespace {
 
-constexpr size_t kValueStart = 5;        // the value follows "QVnn="
+constexpr size_t kValueStart = 5;  // the value follows "QVnn="
 
 std::string WithoutTrailingBlanks(std::string text) {
   const size_t last = text.find_last_not_of(' ');

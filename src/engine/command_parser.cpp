@@ -105,8 +105,7 @@ int16_t CheckCommand() {
       if (Outside(FieldInteger(7), 0, 8)) return state::kLineStyleOutOfRange;
       return CheckColourField(8);
     case Command::FilledBox:
-    case Command::Arc:
-      return CheckColourField(7);
+    case Command::Arc: return CheckColourField(7);
     case Command::Ellipse:
       if (e.ArgX2 == 0 && e.ArgY2 == 0) return state::kEllipseWithoutRadii;
       return CheckColourField(7);
@@ -134,27 +133,20 @@ int16_t CheckCommand() {
       return 0;
     case Command::SetColour:
       return Outside(e.ArgX1, 1.0f, 16.0f) ? state::kColourOrPatternInvalid : 0;
-    case Command::Pause:
-      return Outside(e.ArgX1, 1.0f, 60.0f) ? state::kPauseOutOfRange : 0;
-    case Command::SetFillMode:
-      return Outside(e.ArgX1, 1.0f, 3.0f) ? state::kFillModeOutOfRange : 0;
+    case Command::Pause: return Outside(e.ArgX1, 1.0f, 60.0f) ? state::kPauseOutOfRange : 0;
+    case Command::SetFillMode: return Outside(e.ArgX1, 1.0f, 3.0f) ? state::kFillModeOutOfRange : 0;
     case Command::Text:
       if (Outside(e.ArgX2, 0.0f, 16.0f)) return state::kColourOrPatternInvalid;
       return Outside(e.ArgY2, 0.0f, 4.0f) ? state::kTextSizeOutOfRange : 0;
-    case Command::SetRotation:
-      e.Rotation = e.ArgX1 * kPi / 180.0f;
-      return 0;
-    case Command::TextSize:
-      return Outside(e.ArgX1, 1.0f, 4.0f) ? state::kTextSizeOutOfRange : 0;
+    case Command::SetRotation: e.Rotation = e.ArgX1 * kPi / 180.0f; return 0;
+    case Command::TextSize: return Outside(e.ArgX1, 1.0f, 4.0f) ? state::kTextSizeOutOfRange : 0;
     case Command::Goto:
-      return Outside(e.ArgX1, 1.0f, static_cast<float>(e.ScriptCapacity))
-                 ? state::kJumpOutOfRange
-                 : 0;
+      return Outside(e.ArgX1, 1.0f, static_cast<float>(e.ScriptCapacity)) ? state::kJumpOutOfRange
+                                                                          : 0;
     case Command::Pie:
       if (Outside(FieldInteger(7), 0, 16)) return state::kPaintValueInvalid;
       return CheckColourField(8);
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

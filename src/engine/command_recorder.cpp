@@ -52,25 +52,18 @@ std::string ItemLine(int16_t action, int16_t sx1, int16_t sx2, int16_t sy2, int1
   const std::string keyword = K(KeywordNumber(action));
   const std::string start = keyword + "," + R(p[0]) + "," + R(p[1]);
   switch (action) {
-    case kRecordBox:
-      return keyword + FourPoints(p) + ",," + I(style, 2);
+    case kRecordBox: return keyword + FourPoints(p) + ",," + I(style, 2);
     case kRecordEllipse:
       return start + "," + R(static_cast<float>(sx2) / e.PixelsPerUnitX) + "," +
              R(static_cast<float>(sy2) / e.PixelsPerUnitY);
-    case kRecordPaint:
-      return start + "," + I(sx2, 2);
-    case kRecordLine:
-      return keyword + FourPoints(p) + ",," + I(style, 2) + "," + I(colour + 1, 2);
-    case kRecordColour:
-      return keyword + "," + I(sx1 + 1, 2);
-    case kRecordFillMode:
-      return keyword + "," + I(sx1, 2);
-    case kRecordTextSize:
-      return keyword + "," + I(sx1, 1);
+    case kRecordPaint: return start + "," + I(sx2, 2);
+    case kRecordLine: return keyword + FourPoints(p) + ",," + I(style, 2) + "," + I(colour + 1, 2);
+    case kRecordColour: return keyword + "," + I(sx1 + 1, 2);
+    case kRecordFillMode: return keyword + "," + I(sx1, 2);
+    case kRecordTextSize: return keyword + "," + I(sx1, 1);
     case kRecordText:
       return start + "," + I(colour + 1, 2) + "," + I(sx2, 2) + "," + I(sy2, 2) + "," + text;
-    case kRecordFont:
-      return keyword + "," + text;
+    case kRecordFont: return keyword + "," + text;
     case kRecordPie:
       return start + "," + R(static_cast<float>(sx2) / e.PixelsPerUnitX) + "," + I(sy2, 3) + "," +
              I(style, 3) + "," + text;

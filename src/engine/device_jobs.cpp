@@ -68,8 +68,8 @@ void ShowOptionMarks(int16_t optionA, int16_t optionB) {
 
 void ShowCopies(int16_t copies) {
   platform::SetColours(Config.MaxColour, Config.BackColour);
-  platform::WriteText(kCopiesRow, kCopiesColumn, toolkit::FormatInt(copies, 2) +
-                                                     std::string(copies < 10 ? 1 : 0, ' '));
+  platform::WriteText(kCopiesRow, kCopiesColumn,
+                      toolkit::FormatInt(copies, 2) + std::string(copies < 10 ? 1 : 0, ' '));
   platform::SetColours(Config.MessageColour, Config.BackColour);
 }
 

@@ -54,7 +54,7 @@ struct DeviceJobState {
   // The page device.
   int16_t PageTextSize = 0;  // 0 counts as 1
   int16_t PageSpacingFlag = 0;
-  int16_t PageLineStyle = 1;  // what a LineTo draws with
+  int16_t PageLineStyle = 1;             // what a LineTo draws with
   int16_t PageLastX = 0, PageLastY = 0;  // where the last line ended
 };
 
@@ -80,8 +80,7 @@ void PrepareDeviceJob(int16_t& result);
 
 // One line on the page, clipped to it: a vertical or horizontal line beside the page is not
 // sent; others are cut at the page's edges where they cross them.
-void SendPageLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t style,
-                  int16_t& result);
+void SendPageLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t style, int16_t& result);
 
 // Writes the plotter file, releases the driver values and, after the status window, plays the
 // done sound and waits for the user's answer.

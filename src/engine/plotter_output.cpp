@@ -156,8 +156,8 @@ void SetColour(float value, int16_t& result) {
 // The character size for text size n; h is the character height in world units.
 void SendCharacterSize(int16_t n, int16_t& characterWidth, float& h, int16_t& result) {
   fonts::SetTextSize(characterWidth, n);
-  const float base = Plotter.SpacingFlag == 1 ? kDefaultFontAdvance
-                                              : static_cast<float>(characterWidth);
+  const float base =
+      Plotter.SpacingFlag == 1 ? kDefaultFontAdvance : static_cast<float>(characterWidth);
   const float w = base * 0.66f * Engine.ScaleX;
   h = base * Engine.ScaleY;
   Send(E(CharacterSize) + R(w / (Plotter.WindowRight - Plotter.WindowLeft) * 100) + E(Separator) +
@@ -313,8 +313,8 @@ void ResetPlotter() {
 void ReadPenTable() {
   Plotter.PenTable.fill(0);
   for (size_t index = 1; index <= 16; ++index) {
-    Plotter.PenTable[index] = base::Cint(
-        toolkit::NumberValue(DeviceJobs.Keys[kFirstPenEntry + index - 1]));
+    Plotter.PenTable[index] =
+        base::Cint(toolkit::NumberValue(DeviceJobs.Keys[kFirstPenEntry + index - 1]));
   }
 }
 

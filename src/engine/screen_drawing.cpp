@@ -128,20 +128,11 @@ void DrawPie(int16_t cx, int16_t cy, int16_t r, int16_t start, int16_t sweep, in
 void DrawRectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t variant, int16_t style,
                    int16_t colour) {
   switch (variant) {
-    case kRectangleLine:
-      platform::DrawLine(x1, y1, x2, y2, colour, StyleMask(style));
-      break;
-    case kRectangleOutline:
-      platform::DrawBox(x1, y1, x2, y2, colour, StyleMask(style));
-      break;
-    case kRectangleFilled:
-      platform::FillBox(x1, y1, x2, y2, colour);
-      break;
-    case kRectangleErased:
-      platform::FillBox(x1, y1, x2, y2, 0);
-      break;
-    default:
-      return;
+    case kRectangleLine: platform::DrawLine(x1, y1, x2, y2, colour, StyleMask(style)); break;
+    case kRectangleOutline: platform::DrawBox(x1, y1, x2, y2, colour, StyleMask(style)); break;
+    case kRectangleFilled: platform::FillBox(x1, y1, x2, y2, colour); break;
+    case kRectangleErased: platform::FillBox(x1, y1, x2, y2, 0); break;
+    default: return;
   }
   RecordCommand(kRectangleActions[variant], x1, y1, x2, y2, style, colour, "");
 }

@@ -368,36 +368,26 @@ bool DrawsInArea(int16_t kind) {
     case Command::LineTo:
     case Command::Arc:
     case Command::Clear:
-    case Command::Pie:
-      return true;
-    default:
-      return false;
+    case Command::Pie: return true;
+    default: return false;
   }
 }
 
 void CarryOut(Playback& p) {
   EngineState& e = Engine;
   switch (e.CommandKind) {
-    case Command::Line:
-      return PlayLine(p);
-    case Command::LineTo:
-      return PlayLineTo(p);
-    case Command::Box:
-      return PlayBox(p);
-    case Command::FilledBox:
-      return PlayFilledBox(p);
-    case Command::Ellipse:
-      return PlayEllipse(p);
-    case Command::Paint:
-      return PlayPaint(p);
-    case Command::Arc:
-      return PlayArc(p);
+    case Command::Line: return PlayLine(p);
+    case Command::LineTo: return PlayLineTo(p);
+    case Command::Box: return PlayBox(p);
+    case Command::FilledBox: return PlayFilledBox(p);
+    case Command::Ellipse: return PlayEllipse(p);
+    case Command::Paint: return PlayPaint(p);
+    case Command::Arc: return PlayArc(p);
     case Command::SetColour:
       Config.CurrentColour = base::Cint(e.ArgX1 - 1);
       p.lineColour = Config.CurrentColour;
       return;
-    case Command::Clear:
-      return PlayClear();
+    case Command::Clear: return PlayClear();
     case Command::SlideShow: {
       int16_t result = 0;
       if (PlayerReach.playSlideShow != nullptr) {
@@ -408,30 +398,19 @@ void CarryOut(Playback& p) {
       if (result > 0) Fail(p, result);
       return;
     }
-    case Command::Pause:
-      return PlayPause(p);
-    case Command::Chart:
-      return PlayChart(p);
-    case Command::SetFillMode:
-      e.FillMode = base::Cint(e.ArgX1);
-      return;
-    case Command::SetFont:
-      return PlaySetFont(p);
-    case Command::Text:
-      return PlayText(p);
-    case Command::Stop:
-      return Fail(p, state::kStoppedByStop);
-    case Command::TextSize:
-      fonts::SetTextSize(p.characterWidth, FieldInteger(2));
-      return;
+    case Command::Pause: return PlayPause(p);
+    case Command::Chart: return PlayChart(p);
+    case Command::SetFillMode: e.FillMode = base::Cint(e.ArgX1); return;
+    case Command::SetFont: return PlaySetFont(p);
+    case Command::Text: return PlayText(p);
+    case Command::Stop: return Fail(p, state::kStoppedByStop);
+    case Command::TextSize: fonts::SetTextSize(p.characterWidth, FieldInteger(2)); return;
     case Command::Goto:
       // The loop of the slots moves on to the target next.
       p.lineIndex = static_cast<int16_t>(base::Cint(e.ArgX1) - 1);
       return;
-    case Command::Pie:
-      return PlayPie(p);
-    case Command::WaitKey:
-      return PlayWaitKey(p);
+    case Command::Pie: return PlayPie(p);
+    case Command::WaitKey: return PlayWaitKey(p);
     default:
       // Scale, window and rotation took effect while the line was parsed.
       return;
@@ -535,34 +514,22 @@ void SendPie(VectorSink& s, int16_t& r) {
 // What the parsed command sends; the device decides what it takes in the pass.
 void SendCommand(Playback& p, VectorSink& s, int16_t& r) {
   switch (Engine.CommandKind) {
-    case Command::SetWindow:
-      return s.Window(r);
-    case Command::Line:
-      return SendLines(s, r);
-    case Command::LineTo:
-      return s.LineOn(SecondPoint(), r);
-    case Command::Box:
-      return SendBoxes(s, false, r);
-    case Command::FilledBox:
-      return SendBoxes(s, true, r);
-    case Command::Ellipse:
-      return SendEllipses(s, r);
-    case Command::Arc:
-      return SendArcs(s, r);
-    case Command::Paint:
-      return SendPaints(s, r);
-    case Command::SetColour:
-      return s.Colour(Engine.ArgX1, r);
-    case Command::TextSize:
-      return s.TextSize(FieldInteger(2), p.characterWidth, r);
+    case Command::SetWindow: return s.Window(r);
+    case Command::Line: return SendLines(s, r);
+    case Command::LineTo: return s.LineOn(SecondPoint(), r);
+    case Command::Box: return SendBoxes(s, false, r);
+    case Command::FilledBox: return SendBoxes(s, true, r);
+    case Command::Ellipse: return SendEllipses(s, r);
+    case Command::Arc: return SendArcs(s, r);
+    case Command::Paint: return SendPaints(s, r);
+    case Command::SetColour: return s.Colour(Engine.ArgX1, r);
+    case Command::TextSize: return s.TextSize(FieldInteger(2), p.characterWidth, r);
     case Command::Text:
       return s.Text(FirstPoint(), Field(7), FieldInteger(5),
                     FieldInteger(6) == 1 ? int16_t{1} : int16_t{0}, ColourOfField(4),
                     p.characterWidth, r);
-    case Command::Pie:
-      return SendPie(s, r);
-    default:
-      return;
+    case Command::Pie: return SendPie(s, r);
+    default: return;
   }
 }
 
@@ -587,14 +554,11 @@ void ExecuteOnDevice(Playback& p) {
       // Earlier passes only collect what the device takes first.
       if (DeviceJobs.Pass == s.PassCount()) Fail(p, state::kStoppedByStop);
       return;
-    case Command::SetFillMode:
-      s.FillMode(base::Cint(e.ArgX1));
-      return;
+    case Command::SetFillMode: s.FillMode(base::Cint(e.ArgX1)); return;
     case Command::SetFont:
       if (s.UsesScreenFonts()) PlaySetFont(p);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -61,14 +61,10 @@ std::string DriveText(int16_t drive) {
 
 int16_t DiskTestResult(int16_t status) {
   switch (status) {
-    case kDiskReady:
-      return 0;
-    case kDiskNotReady:
-      return state::kDriveNotReady;
-    case kDiskWriteProtected:
-      return Checks.ReadOnly == 1 ? int16_t{0} : state::kWriteProtected;
-    default:
-      return state::kDiskError;
+    case kDiskReady: return 0;
+    case kDiskNotReady: return state::kDriveNotReady;
+    case kDiskWriteProtected: return Checks.ReadOnly == 1 ? int16_t{0} : state::kWriteProtected;
+    default: return state::kDiskError;
   }
 }
 
@@ -109,8 +105,7 @@ bool ReplaceAllowed() {
   y = static_cast<int16_t>(7 * state::Config.CellHeight);
   int16_t answer = 0;
   toolkit::WaitAnswer(x, y, answer);
-  return answer == toolkit::kAnswerOk &&
-         Capitals(answerText) == state::DialogueText(kYesWordText);
+  return answer == toolkit::kAnswerOk && Capitals(answerText) == state::DialogueText(kYesWordText);
 }
 
 }  // namespace
@@ -263,14 +258,10 @@ void BuildDriveList() {
 int16_t DiskFailureMessage(int16_t dosStatus) {
   switch (dosStatus) {
     case platform::kDosFileNotFound:
-    case platform::kDosPathNotFound:
-      return state::kFileNotFound;
-    case platform::kDosWriteProtected:
-      return state::kWriteProtected;
-    case platform::kDosNotReady:
-      return state::kDriveNotReady;
-    default:
-      return state::kDiskError;
+    case platform::kDosPathNotFound: return state::kFileNotFound;
+    case platform::kDosWriteProtected: return state::kWriteProtected;
+    case platform::kDosNotReady: return state::kDriveNotReady;
+    default: return state::kDiskError;
   }
 }
 

@@ -287,8 +287,8 @@ void PlayOnScreen() {
   ClearOutsideArea();
   engine::StopRecording(engine::Engine.RecordingOn);
   platform::SetViewport(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom);
-  engine::PlayScript(engine::kPlayOnScreen, ScriptDirectory(), Run.ViewListName,
-                     Run.ChartFileName, Run.FontName, Run.FontTitle, Run.CharacterWidth);
+  engine::PlayScript(engine::kPlayOnScreen, ScriptDirectory(), Run.ViewListName, Run.ChartFileName,
+                     Run.FontName, Run.FontTitle, Run.CharacterWidth);
   platform::ResetViewport();
   DrawMainScreen(0);
 }
@@ -320,8 +320,8 @@ bool EmptySaveConfirmed() {
   if (engine::Engine.DrawnSinceNew == 0 || !OnlyPrologue()) return true;
   int16_t x = 0, y = 0;
   toolkit::OpenWindow(17, 8, 62, 14, x, y);
-  for (const auto& [row, number] : {std::pair{9, kNothingRecordedTitle},
-                                    std::pair{11, kNothingRecordedQuestion}}) {
+  for (const auto& [row, number] :
+       {std::pair{9, kNothingRecordedTitle}, std::pair{11, kNothingRecordedQuestion}}) {
     const std::string& text = state::DialogueText(number);
     platform::WriteText(static_cast<int16_t>(row), toolkit::CentredColumn(text), text);
   }
@@ -353,8 +353,8 @@ void SaveDrawing() {
 // Item 12, field 7: the drawing played on the current vector device.
 void PlayOnDevice() {
   engine::StopRecording(engine::Engine.RecordingOn);
-  engine::PlayScript(engine::kPlayOnDevice, ScriptDirectory(), Run.ViewListName,
-                     Run.ChartFileName, Run.FontName, Run.FontTitle, Run.CharacterWidth);
+  engine::PlayScript(engine::kPlayOnDevice, ScriptDirectory(), Run.ViewListName, Run.ChartFileName,
+                     Run.FontName, Run.FontTitle, Run.CharacterWidth);
 }
 
 // The operations of item 12's fields.

@@ -21,7 +21,6 @@
 #include "frame/main_loop.h"
 #include "frame/main_screen.h"
 #include "frame/option_rows.h"
-#include "state/program_state.h"
 #include "output/device_output.h"
 #include "output/picture_file.h"
 #include "output/print_settings.h"

@@ -84,7 +84,6 @@ void DrawTitleLettering() {
   }
 }
 
-
 void Write(int16_t row, int16_t column, const std::string& text, int16_t colour) {
   platform::SetColours(colour, 0);
   platform::WriteText(row, column, text);

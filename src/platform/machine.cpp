@@ -89,9 +89,8 @@ void NoteIdlePoll() {
   host::Display& display = AttachedHost->GetDisplay();
   if (display.WantsFrame()) {
     // Only the text screen blinks; a graphics screen is presented when it has changed.
-    const bool blink =
-        Video.info.graphics ||
-        (AttachedHost->GetClock().TicksSinceMidnight() / kBlinkTicks) % 2 == 0;
+    const bool blink = Video.info.graphics ||
+                       (AttachedHost->GetClock().TicksSinceMidnight() / kBlinkTicks) % 2 == 0;
     if (Video.generation != PresentedGeneration || blink != PresentedBlink) {
       PresentedGeneration = Video.generation;
       PresentedBlink = blink;

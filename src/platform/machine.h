@@ -38,10 +38,10 @@ struct MachineConfig {
   // Serial ports COM1, COM2: a host serial device, "tablet" for the emulated tablet, or empty.
   std::array<std::string, 2> serialPorts;
   AdapterLimit adapter = AdapterLimit::Vga;
-  bool mouseDriver = true;           // whether a mouse driver answers
-  int32_t freeMemory = 350000;       // simulated free memory for arrays, in bytes
-  int32_t freeStringSpace = 48000;   // simulated free string space, in bytes
-  std::string shellCommand;          // the command interpreter; empty: the user's shell
+  bool mouseDriver = true;          // whether a mouse driver answers
+  int32_t freeMemory = 350000;      // simulated free memory for arrays, in bytes
+  int32_t freeStringSpace = 48000;  // simulated free string space, in bytes
+  std::string shellCommand;         // the command interpreter; empty: the user's shell
 };
 
 // The configuration in force. Tests set fields directly and call ResetMachine.

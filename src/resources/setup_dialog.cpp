@@ -61,7 +61,6 @@ void WriteLines(int16_t row, int16_t first, int16_t last) {
   }
 }
 
-
 // A field stands one blank after its label, which starts at the page's left column.
 int16_t FieldColumn(const std::string& label) {
   return static_cast<int16_t>(kTextColumn + static_cast<int>(label.size()) + 1);
@@ -269,28 +268,14 @@ void TabletPortPage() {
 // Runs page 1..7; false when the page was left without being done.
 bool RunPage(int16_t page) {
   switch (page) {
-    case 1:
-      GeneralPage();
-      return true;
-    case 2:
-      PointingPage();
-      return true;
-    case 3:
-      DirectoryPage();
-      return true;
-    case 4:
-      return AdapterPage();
-    case 5:
-      ColourPage();
-      return true;
-    case 6:
-      PrinterPage();
-      return true;
-    case 7:
-      TabletPortPage();
-      return true;
-    default:
-      return false;
+    case 1: GeneralPage(); return true;
+    case 2: PointingPage(); return true;
+    case 3: DirectoryPage(); return true;
+    case 4: return AdapterPage();
+    case 5: ColourPage(); return true;
+    case 6: PrinterPage(); return true;
+    case 7: TabletPortPage(); return true;
+    default: return false;
   }
 }
 

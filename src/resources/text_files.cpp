@@ -104,8 +104,7 @@ int16_t ReadTextEntries(const std::string& contents, const TextFileLayout& layou
     int16_t number = 0;
     switch (KindOf(line, layout, number)) {
       case LineKind::Empty:
-      case LineKind::Comment:
-        break;
+      case LineKind::Comment: break;
       case LineKind::Entry:
         if (++entries > limit) return 0;
         // A number with no place in the table only counts.
@@ -113,8 +112,7 @@ int16_t ReadTextEntries(const std::string& contents, const TextFileLayout& layou
           table[static_cast<size_t>(number)] = EntryText(line, layout);
         }
         break;
-      case LineKind::Wrong:
-        return layout.formatMessage;
+      case LineKind::Wrong: return layout.formatMessage;
     }
   }
   return 0;

@@ -13,9 +13,8 @@
 #include "platform/dos/dos_files.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
-#include "state/message_numbers.h"
-#include "state/text_tables.h"
 #include "scriptfiles/script_files.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "state/text_tables.h"
 #include "toolkit/event_service.h"
@@ -79,7 +78,6 @@ void ShowDiskFailure(const std::string& name, int16_t dosStatus, int16_t& result
   result = files::DiskFailureMessage(dosStatus);
   toolkit::MessageBox(name, result);
 }
-
 
 // The chosen button is marked: the key and run-on choices by a square, the seconds choice by
 // its value.
@@ -198,7 +196,8 @@ void SaveViewList(std::string& name, int16_t& result) {
                      kSaveBytesPerName * names + kSaveBytesExtra, result);
   if (result != 0) return;
   toolkit::ShowBusyPointer();
-  const int16_t status = platform::WriteWholeFile(files::PathIn(Config.UserDirectory, name), contents);
+  const int16_t status =
+      platform::WriteWholeFile(files::PathIn(Config.UserDirectory, name), contents);
   if (status != platform::kDosOk) ShowDiskFailure(name, status, result);
 }
 

@@ -332,15 +332,9 @@ void ShowMemoryFigures() {
 void WaitEvent(int16_t& x, int16_t& y, int16_t mode, int16_t& code) {
   if (Run.DebugFlag == 1) ShowMemoryFigures();
   switch (Run.InputMode) {
-    case 2:
-      WaitMouse(x, y, mode, code);
-      break;
-    case 3:
-      WaitTablet(x, y, mode, code);
-      break;
-    default:
-      WaitKeypad(x, y, mode, code);
-      break;
+    case 2: WaitMouse(x, y, mode, code); break;
+    case 3: WaitTablet(x, y, mode, code); break;
+    default: WaitKeypad(x, y, mode, code); break;
   }
 }
 

@@ -33,8 +33,8 @@ void FieldEdit(int16_t row, int16_t column, int16_t width, int16_t characterClas
 void ProposalEdit(int16_t row, int16_t column, int16_t width, int16_t characterClass,
                   std::string& text, int16_t& exitCode);
 
-// Number fields in fixed overwrite mode, their value a proposal: edited again until the value lies in minimum..maximum,
-// unless both bounds are 0.
+// Number fields in fixed overwrite mode, their value a proposal: edited again until the value lies
+// in minimum..maximum, unless both bounds are 0.
 void IntegerField(int16_t row, int16_t column, int16_t width, int16_t& value, int16_t minimum,
                   int16_t maximum, int16_t& exitCode);
 void RealField(int16_t row, int16_t column, int16_t width, float& value, float minimum,

@@ -254,12 +254,8 @@ void ListEditor(const std::string& title, std::span<std::string> lines, int16_t&
         e.line = std::min(LastUsedLine(e), e.count);
         KeepOnPage(e);
         break;
-      case kShiftInsCode:
-        InsertLine(e);
-        break;
-      case kShiftDelCode:
-        DeleteLine(e);
-        break;
+      case kShiftInsCode: InsertLine(e); break;
+      case kShiftDelCode: DeleteLine(e); break;
       case kEscCode:
         if (!KeepChanges(e) && backedUp) {
           std::copy(backup.begin(), backup.end(), lines.begin() + 1);
@@ -269,8 +265,7 @@ void ListEditor(const std::string& title, std::span<std::string> lines, int16_t&
         }
         CloseArea(e);
         return;
-      default:
-        break;  // the same line again
+      default: break;  // the same line again
     }
   }
 }

@@ -20,7 +20,6 @@ namespace {
 
 using state::Config;
 
-
 // A message line is centred on column 28, the middle of the message box.
 int16_t MessageBoxColumn(const std::string& text) {
   return base::Cint(28 - base::Fix(static_cast<double>(text.size()) / 2));

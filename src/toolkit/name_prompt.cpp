@@ -26,7 +26,7 @@ void AskName(std::string& name, int16_t& answer) {
   std::string field = name;
   int16_t exitCode = 0;
   ProposalEdit(kPromptRow, static_cast<int16_t>(kPromptColumn + prompt.size() + 1), kNameWidth, 1,
-            field, exitCode);
+               field, exitCode);
   x = static_cast<int16_t>(65 * state::Config.CellWidth);
   y = static_cast<int16_t>(7 * state::Config.CellHeight);
   answer = kAnswerMode;

@@ -19,8 +19,8 @@ struct ShapeEntry {
   int16_t dx;
   int16_t dy;
 };
-constexpr ShapeEntry kShapes[9] = {{0, 0, 0},    {1, 0, 0},  {2, -15, 0}, {3, 0, -15}, {4, -15, -15},
-                                   {5, -7, -7},  {6, 0, 0},  {8, -7, -7}, {9, -8, -15}};
+constexpr ShapeEntry kShapes[9] = {{0, 0, 0},   {1, 0, 0}, {2, -15, 0}, {3, 0, -15}, {4, -15, -15},
+                                   {5, -7, -7}, {6, 0, 0}, {8, -7, -7}, {9, -8, -15}};
 
 int16_t ValidShape(int16_t shape) { return shape >= 1 && shape <= 8 ? shape : 1; }
 
@@ -81,7 +81,8 @@ void ShowBusyPointer() {
   if (state::Run.CurrentMode == Config.TextMode) return;  // no pointer on the text screen
   const int16_t kept = state::Run.AreaCursorShape;
   state::Run.AreaCursorShape = 7;
-  ShowPointer(static_cast<int16_t>(40 * Config.CellWidth), static_cast<int16_t>(13 * Config.CellHeight));
+  ShowPointer(static_cast<int16_t>(40 * Config.CellWidth),
+              static_cast<int16_t>(13 * Config.CellHeight));
   state::Run.AreaCursorShape = kept;
 }
 

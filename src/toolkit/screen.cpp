@@ -70,14 +70,16 @@ void DrawFrame(int16_t left, int16_t top, int16_t right, int16_t bottom) {
   }
   const auto inner = static_cast<size_t>(right > left + 1 ? right - left - 1 : 0);
   const std::string rule(inner, kHorizontal);
-  platform::WriteText(top, left, std::string(1, static_cast<char>(218)) + rule +
-                                     std::string(1, static_cast<char>(191)));
+  platform::WriteText(
+      top, left,
+      std::string(1, static_cast<char>(218)) + rule + std::string(1, static_cast<char>(191)));
   for (int16_t row = static_cast<int16_t>(top + 1); row < bottom; ++row) {
     WriteCharacter(row, left, static_cast<unsigned char>(kVertical));
     WriteCharacter(row, right, static_cast<unsigned char>(kVertical));
   }
-  platform::WriteText(bottom, left, std::string(1, static_cast<char>(192)) + rule +
-                                        std::string(1, static_cast<char>(217)));
+  platform::WriteText(
+      bottom, left,
+      std::string(1, static_cast<char>(192)) + rule + std::string(1, static_cast<char>(217)));
 }
 
 void DrawRule(int16_t left, int16_t row, int16_t right) {
@@ -88,9 +90,9 @@ void DrawRule(int16_t left, int16_t row, int16_t right) {
     return;
   }
   const auto inner = static_cast<size_t>(right > left + 1 ? right - left - 1 : 0);
-  platform::WriteText(row, left, std::string(1, static_cast<char>(195)) +
-                                     std::string(inner, kHorizontal) +
-                                     std::string(1, static_cast<char>(180)));
+  platform::WriteText(row, left,
+                      std::string(1, static_cast<char>(195)) + std::string(inner, kHorizontal) +
+                          std::string(1, static_cast<char>(180)));
 }
 
 void DrawColumnRule(int16_t column, int16_t top, int16_t bottom) {

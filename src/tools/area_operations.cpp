@@ -170,20 +170,11 @@ void PaintStroke(const Grid& grid, platform::PlanarImage& block, int16_t& x, int
 
 void AreaTool(int16_t& x, int16_t& y) {
   switch (Run.OptionField) {
-    case kCopyField:
-      CarryBlock(x, y, false);
-      break;
-    case kMoveField:
-      CarryBlock(x, y, true);
-      break;
-    case kMagnifierField:
-      MagnifierEditor(x, y);
-      break;
-    case kFlipField:
-      TurnUpsideDown(x, y);
-      break;
-    default:
-      break;
+    case kCopyField: CarryBlock(x, y, false); break;
+    case kMoveField: CarryBlock(x, y, true); break;
+    case kMagnifierField: MagnifierEditor(x, y); break;
+    case kFlipField: TurnUpsideDown(x, y); break;
+    default: break;
   }
 }
 

@@ -47,9 +47,7 @@ void DrawBrushStep(const BrushPen& pen, int16_t fromX, int16_t fromY, int16_t x,
     case BrushPen::Line:
       engine::DrawRectangle(fromX, fromY, x, y, engine::kRectangleLine, 1, colour);
       return;
-    case BrushPen::Square:
-      platform::FillBox(x, y, x + pen.Size, y + pen.Size, colour);
-      return;
+    case BrushPen::Square: platform::FillBox(x, y, x + pen.Size, y + pen.Size, colour); return;
     case BrushPen::Strokes:
       for (int l = 0; l < pen.Size; ++l) {
         const int ox = l * pen.StepX, oy = l * pen.StepY;
@@ -69,16 +67,11 @@ BrushPen PenOfBrush(int16_t brush) {
   const int16_t size = firstColumn ? (odd ? 12 : 6) : (odd ? 9 : 3);
   // Pairs of brushes share a pen: vertical, horizontal, rising, falling, square.
   switch ((firstColumn ? brush - 1 : brush - 11) / 2) {
-    case 0:
-      return {BrushPen::Strokes, size, 0, 1};
-    case 1:
-      return {BrushPen::Strokes, size, 1, 0};
-    case 2:
-      return {BrushPen::Strokes, size, -1, 1};
-    case 3:
-      return {BrushPen::Strokes, size, 1, 1};
-    default:
-      return {BrushPen::Square, size, 0, 0};
+    case 0: return {BrushPen::Strokes, size, 0, 1};
+    case 1: return {BrushPen::Strokes, size, 1, 0};
+    case 2: return {BrushPen::Strokes, size, -1, 1};
+    case 3: return {BrushPen::Strokes, size, 1, 1};
+    default: return {BrushPen::Square, size, 0, 0};
   }
 }
 

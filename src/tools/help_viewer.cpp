@@ -323,8 +323,8 @@ void HelpViewer(int16_t& topic) {
   files::CheckFileExists(files::Checks.StartDirectory, kHelpFileName, result);
   if (result != 0) return;
   Viewer v;
-  const int16_t status =
-      platform::ReadWholeFile(files::PathIn(files::Checks.StartDirectory, kHelpFileName), v.contents);
+  const int16_t status = platform::ReadWholeFile(
+      files::PathIn(files::Checks.StartDirectory, kHelpFileName), v.contents);
   if (status != platform::kDosOk) {
     toolkit::MessageBox(kHelpFileName, files::DiskFailureMessage(status));
     return;

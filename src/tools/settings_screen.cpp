@@ -121,12 +121,9 @@ void ToggleRequest(int16_t& flag, int16_t row) {
 // Which pointing device rows the configured device lets the user choose.
 bool DeviceRowAllowed(int row) {
   switch (Config.InputDevice) {
-    case 2:
-      return row == 10 || row == 11;
-    case 3:
-      return row == 10 || row == 12;
-    default:
-      return false;
+    case 2: return row == 10 || row == 11;
+    case 3: return row == 10 || row == 12;
+    default: return false;
   }
 }
 
@@ -173,7 +170,7 @@ void EditDirectory() {
     platform::SetColours(Config.MaxColour, Config.BackColour);
     int16_t exitCode = 0;
     toolkit::ProposalEdit(kDirectoryRow, kFieldColumn, kDirectoryWidth, 0, Config.UserDirectory,
-                       exitCode);
+                          exitCode);
     if (DirectoryAccepted(Config.UserDirectory)) return;
     toolkit::SoundError();
   }

@@ -152,8 +152,7 @@ void DrawBrushSample(int16_t brush) {
       platform::FillBox(x, y, x + size, y + size, colour);
       return;
     }
-    case BrushPen::Strokes:
-      break;
+    case BrushPen::Strokes: break;
   }
   if (pen.StepY == 0) {
     // A horizontal pen moved down shows its width.

@@ -34,9 +34,9 @@ class HostOptionsTest : public ::testing::Test {
 TEST_F(HostOptionsTest, OptionsComeBeforeTheProgramsOwnArguments) {
   HostOptions options;
   std::string error;
-  const int first = Parse({"--headless", "--lpt2", "|lpr", "--free-memory", "1234", "DEBUG",
-                           "--headless"},
-                          options, error);
+  const int first =
+      Parse({"--headless", "--lpt2", "|lpr", "--free-memory", "1234", "DEBUG", "--headless"},
+            options, error);
   EXPECT_EQ(first, 6);
   EXPECT_TRUE(options.headless);
   EXPECT_EQ(options.printers[1], "|lpr");
@@ -45,9 +45,11 @@ TEST_F(HostOptionsTest, OptionsComeBeforeTheProgramsOwnArguments) {
 }
 
 TEST_F(HostOptionsTest, BadOptionsAreRefusedWithAReason) {
-  for (const std::vector<std::string>& bad :
-       {std::vector<std::string>{"--events"}, {"--frobnicate"}, {"--adapter-limit", "mda"},
-        {"--free-memory", "-5"}, {"--scale", "x"}}) {
+  for (const std::vector<std::string>& bad : {std::vector<std::string>{"--events"},
+                                              {"--frobnicate"},
+                                              {"--adapter-limit", "mda"},
+                                              {"--free-memory", "-5"},
+                                              {"--scale", "x"}}) {
     HostOptions options;
     std::string error;
     EXPECT_EQ(Parse(bad, options, error), -1) << bad[0];
@@ -59,7 +61,8 @@ TEST_F(HostOptionsTest, DrivesWithTheirFlagsAndTheStartDirectory) {
   HostOptions options;
   std::string error;
   const std::string c = (dir_ / "a").string();
-  options.drives = {"C=" + c, "a=" + (dir_ / "floppy").string() + ",ro,free=2048", "D=" + c + ",absent"};
+  options.drives = {"C=" + c, "a=" + (dir_ / "floppy").string() + ",ro,free=2048",
+                    "D=" + c + ",absent"};
   options.cwd = "c:/draw/old";
   options.adapterLimit = "ega";
   options.noMouse = true;
@@ -73,7 +76,8 @@ TEST_F(HostOptionsTest, DrivesWithTheirFlagsAndTheStartDirectory) {
   EXPECT_EQ(platform::Config.adapter, platform::AdapterLimit::Ega);
   EXPECT_FALSE(platform::Config.mouseDriver);
 
-  for (const std::string& bad : std::vector<std::string>{"C", "1=/tmp", "C=" + c + ",rw", "E=" + (dir_ / "none").string()}) {
+  for (const std::string& bad :
+       std::vector<std::string>{"C", "1=/tmp", "C=" + c + ",rw", "E=" + (dir_ / "none").string()}) {
     HostOptions wrong;
     wrong.drives = {bad};
     EXPECT_FALSE(ConfigureMachine(wrong, error)) << bad;

@@ -35,7 +35,9 @@ class ShippedFilesTest : public ::testing::Test {
     text << file.rdbuf();
     return text.str();
   }
-  void Install() const { apps::InstallShippedFiles((dir_ / "share").string(), (dir_ / "c").string()); }
+  void Install() const {
+    apps::InstallShippedFiles((dir_ / "share").string(), (dir_ / "c").string());
+  }
 
   fs::path dir_;
 };

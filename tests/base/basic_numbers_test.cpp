@@ -9,8 +9,8 @@ TEST(BasicNumbers, RoundingHalvesToEvenAndClamping) {
   const struct {
     double value;
     int cint;
-  } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2},
-               {32767.4, 32767}, {40000, 32767}, {-40000, -32768}};
+  } cases[] = {{0.5, 0},    {1.5, 2},         {2.5, 2},       {-0.5, 0},       {-1.5, -2},
+               {2.4999, 2}, {32767.4, 32767}, {40000, 32767}, {-40000, -32768}};
   for (const auto& c : cases) EXPECT_EQ(Cint(c.value), c.cint) << c.value;
   EXPECT_EQ(Clng(2.5), 2);
   EXPECT_EQ(Clng(3.5e6), 3500000);
@@ -25,10 +25,10 @@ TEST(BasicNumbers, Texts) {
   const struct {
     float value;
     const char* text;
-  } cases[] = {{3.2f, " 3.2"},       {0.5f, " .5"},          {-0.25f, "-.25"},
-               {1234567.f, " 1234567"}, {1.5e10f, " 1.5E+10"}, {1e7f, " 1E+07"},
-               {0.0001f, " .0001"},  {0.00001f, " 1E-05"},   {0.f, " 0"},
-               {100.f, " 100"},      {1.0f / 3.0f, " .3333333"}};
+  } cases[] = {
+      {3.2f, " 3.2"},        {0.5f, " .5"},    {-0.25f, "-.25"},          {1234567.f, " 1234567"},
+      {1.5e10f, " 1.5E+10"}, {1e7f, " 1E+07"}, {0.0001f, " .0001"},       {0.00001f, " 1E-05"},
+      {0.f, " 0"},           {100.f, " 100"},  {1.0f / 3.0f, " .3333333"}};
   for (const auto& c : cases) EXPECT_EQ(SingleText(c.value), c.text) << c.value;
 }
 

@@ -78,12 +78,13 @@ TEST_F(DriverEditorTest, TheTypeFieldOpensOnlyTheFormsOfTypesOneToEight) {
 }
 
 TEST_F(DriverEditorTest, AFormEditsItsFieldsAndWrapsAround) {
-  Begin("type 7\nkey Enter\n"
-        "type Page device\nkey Enter\n"  // field 1, on to 2
-        "type 0\nkey Up\n"                // field 2: a digits field holding 0 is empty
-        "key Up\n"                        // field 1 back to the last, 5
-        "type 027064\nkey Down\n"         // field 5, on to 1
-        "key Esc\n");
+  Begin(
+      "type 7\nkey Enter\n"
+      "type Page device\nkey Enter\n"  // field 1, on to 2
+      "type 0\nkey Up\n"               // field 2: a digits field holding 0 is empty
+      "key Up\n"                       // field 1 back to the last, 5
+      "type 027064\nkey Down\n"        // field 5, on to 1
+      "key Esc\n");
   for (int step = 0; step < 5; ++step) ASSERT_TRUE(RunEditorStep()) << step;
   EXPECT_EQ(Slot(7, 1), "Page device");
   EXPECT_EQ(Slot(7, 2), "");
@@ -209,10 +210,10 @@ TEST_F(DriverEditorTest, ThePlotterFormNamesWhatEachKeyIsSentFor) {
     const char* label;
   };
   const Case cases[] = {
-      {22, "Terminator"}, {23, "Separator"},   {33, "Edge wedge"},     {34, "Fill type"},
-      {35, "Initialise"}, {38, "Label"},       {39, "Line type"},      {40, "Plot to"},
-      {41, "Pen down"},   {43, "Pen width"},   {45, "Pen up"},         {46, "Rectangle fill"},
-      {49, "Scale"},      {52, "Select pen"},  {53, "Character size"}, {55, "Filled wedge"},
+      {22, "Terminator"}, {23, "Separator"},  {33, "Edge wedge"},     {34, "Fill type"},
+      {35, "Initialise"}, {38, "Label"},      {39, "Line type"},      {40, "Plot to"},
+      {41, "Pen down"},   {43, "Pen width"},  {45, "Pen up"},         {46, "Rectangle fill"},
+      {49, "Scale"},      {52, "Select pen"}, {53, "Character size"}, {55, "Filled wedge"},
       {56, "Pen speed"},
   };
   for (const Case& c : cases) {

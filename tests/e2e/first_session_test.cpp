@@ -52,9 +52,9 @@ class FirstSessionTest : public ::testing::Test {
   // The drawing program on the fresh drive with these events; gives the exit status.
   int Run(const std::string& events, const std::vector<std::string>& hostOptions = {}) const {
     std::ofstream(Path("events.txt")) << events;
-    std::vector<std::string> args = {TRACELIN_BIN,    "--headless",  "--events",
-                                     Path("events.txt"), "--drive",  "C=" + Path("c"),
-                                     "--install-files", "--screenshot", Path("final.png")};
+    std::vector<std::string> args = {TRACELIN_BIN,       "--headless",   "--events",
+                                     Path("events.txt"), "--drive",      "C=" + Path("c"),
+                                     "--install-files",  "--screenshot", Path("final.png")};
     args.insert(args.begin() + 1, hostOptions.begin(), hostOptions.end());
     return RunProgram(args);
   }
@@ -133,7 +133,7 @@ TEST_F(FirstSessionTest, TypingOverAProposalReplacesIt) {
 // A font and a view list are saved into the new data directory as well.
 TEST_F(FirstSessionTest, FontsAndViewListsAreSavedIntoTheNewDataDirectory) {
   EXPECT_EQ(Run(EnterThroughTheSetup() + kPastTitle +
-                "click 540 8\nclick 496 24\ntype mine\nkey Enter\nkey Enter\n"  // Text, Save
+                "click 540 8\nclick 496 24\ntype mine\nkey Enter\nkey Enter\n"    // Text, Save
                 "click 620 8\nclick 456 24\ntype show\nkey Enter\nkey Enter\n"),  // View, Save
             3);
   EXPECT_GT(fs::file_size(dir_ / "c" / "MACROS" / "MINE.FON"), 1000u);
@@ -144,9 +144,8 @@ TEST_F(FirstSessionTest, FontsAndViewListsAreSavedIntoTheNewDataDirectory) {
 // first. Cancel saves nothing; OK (Enter, with the mouse) saves the script as it is.
 TEST_F(FirstSessionTest, SavingADrawingThatWasNotRecordedAsksFirst) {
   const std::string drawBox = "click 60 8\ndrag 100 60 200 140\nclick 460 8\n";
-  EXPECT_EQ(Run(EnterThroughTheSetup() + kPastTitle + drawBox + kSaveScript +
-                Shot("question.png") + "key Esc\n" + kSaveScript +
-                "key Enter\ntype plan\nkey Enter\nkey Enter\n"),
+  EXPECT_EQ(Run(EnterThroughTheSetup() + kPastTitle + drawBox + kSaveScript + Shot("question.png") +
+                "key Esc\n" + kSaveScript + "key Enter\ntype plan\nkey Enter\nkey Enter\n"),
             3);
   ExpectImage(Path("question.png"), "first_session_nothing_recorded.png");
   const std::string script = ReadText(Path("c/MACROS/PLAN.OBY"));
@@ -157,8 +156,8 @@ TEST_F(FirstSessionTest, SavingADrawingThatWasNotRecordedAsksFirst) {
 // A save the drive refuses leaves the option row without the name that was typed.
 TEST_F(FirstSessionTest, AFailedSaveShowsNoNewName) {
   ASSERT_EQ(Run(EnterThroughTheSetup() + kPastTitle), 3);
-  std::ofstream(Path("events.txt")) << kPastTitle << kRecordABox << kSaveScript
-                                    << "type plan\nkey Enter\nkey Enter\nkey Enter\n";
+  std::ofstream(Path("events.txt"))
+      << kPastTitle << kRecordABox << kSaveScript << "type plan\nkey Enter\nkey Enter\nkey Enter\n";
   EXPECT_EQ(RunProgram({TRACELIN_BIN, "--headless", "--events", Path("events.txt"), "--drive",
                         "C=" + Path("c") + ",free=100", "--screenshot", Path("final.png")}),
             3);
@@ -169,18 +168,19 @@ TEST_F(FirstSessionTest, AFailedSaveShowsNoNewName) {
 // A tablet on COM2, chosen in the setup, is set up and read there: a box drawn with it.
 TEST_F(FirstSessionTest, ATabletOnCom2DrawsABox) {
   std::string setup =
-      "key Enter\nkey Enter\n"                              // page 1
+      "key Enter\nkey Enter\n"                               // page 1
       "key Enter\ntype 3\nkey Enter\ntype 6.4\nkey Enter\n"  // page 2: tablet 6.4 x 4.8 units
       "type 4.8\nkey Enter\nkey Enter\nkey Enter\n"
-      "key Enter\nkey Enter\nkey Enter\nkey Enter\n"        // pages 3 and 4
+      "key Enter\nkey Enter\nkey Enter\nkey Enter\n"             // pages 3 and 4
       "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"  // page 5
-      "key Enter\nkey Enter\n"                              // page 6
-      "key Enter\ntype 2\nkey Enter\n"                      // page 7: COM2
+      "key Enter\nkey Enter\n"                                   // page 6
+      "key Enter\ntype 2\nkey Enter\n"                           // page 7: COM2
       "key Enter\n";
   // 500 counts a unit: x = counts / 5, y = 480 - counts / 5.
-  const std::string box = "tablet 300 2360 1\ntablet 300 2360 0\n"  // the box item
-                          "tablet 500 2000 1\ntablet 800 1800 1\ntablet 1000 1500 1\n"
-                          "tablet 1000 1500 0\n";
+  const std::string box =
+      "tablet 300 2360 1\ntablet 300 2360 0\n"  // the box item
+      "tablet 500 2000 1\ntablet 800 1800 1\ntablet 1000 1500 1\n"
+      "tablet 1000 1500 0\n";
   EXPECT_EQ(Run(setup + kPastTitle + box, {"--com2", "tablet"}), 3);
   EXPECT_EQ(ConfigWord(48), 3);
   EXPECT_EQ(ConfigWord(54), 1);

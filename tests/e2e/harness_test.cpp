@@ -30,9 +30,9 @@ class HarnessTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void WriteScript(const std::string& text) const { std::ofstream(Path("events.txt")) << text; }
   int Harness(const std::string& mode) const {
-    return RunProgram({SCREEN_HARNESS, "--headless", "--events", Path("events.txt"),
-                       "--screenshot", Path("final.png"), "--sound-log", Path("sound.log"),
-                       "--drive", "C=" + Path("c"), mode});
+    return RunProgram({SCREEN_HARNESS, "--headless", "--events", Path("events.txt"), "--screenshot",
+                       Path("final.png"), "--sound-log", Path("sound.log"), "--drive",
+                       "C=" + Path("c"), mode});
   }
 
   fs::path dir_;
@@ -90,9 +90,9 @@ TEST_F(HarnessTest, ABadScriptIsRefusedWithItsLine) {
 
 TEST_F(HarnessTest, AnOlderAdapterRefusesTheMode) {
   WriteScript("shot " + Path("message.png") + "\nkey Enter\n");
-  const int status = RunProgram({SCREEN_HARNESS, "--headless", "--events", Path("events.txt"),
-                                 "--screenshot", Path("final.png"), "--adapter-limit", "ega",
-                                 "--drive", "C=" + Path("c"), "18"});
+  const int status =
+      RunProgram({SCREEN_HARNESS, "--headless", "--events", Path("events.txt"), "--screenshot",
+                  Path("final.png"), "--adapter-limit", "ega", "--drive", "C=" + Path("c"), "18"});
   EXPECT_EQ(status, 0);  // the message in text mode, one key, back to DOS
   ExpectImage(Path("message.png"), "harness_refused.png");
 }
@@ -115,9 +115,9 @@ TEST_F(HarnessTest, TheDrawingProgramReadsTheShippedTextFiles) {
 }
 
 TEST_F(HarnessTest, TheDrawingProgramRefusesACorruptDialogueFile) {
-  fs::copy_file(fs::path(TRACELIN_BIN).parent_path().parent_path() / "share" / "tracelin" /
-                    "TRCL_ERR.DIA",
-                dir_ / "c" / "TRCL_ERR.DIA");
+  fs::copy_file(
+      fs::path(TRACELIN_BIN).parent_path().parent_path() / "share" / "tracelin" / "TRCL_ERR.DIA",
+      dir_ / "c" / "TRCL_ERR.DIA");
   std::ofstream(dir_ / "c" / "TRCL_DIA.DIA") << "D001=TRACELIN\r\nd002=lower case key\r\n";
   WriteScript("shot " + Path("corrupt.png") + "\nkey Enter\n");
   EXPECT_EQ(RunProgram({TRACELIN_BIN, "--headless", "--events", Path("events.txt"), "--drive",
@@ -141,7 +141,8 @@ TEST_F(HarnessTest, TheDrawingProgramPlaysAScriptNamedOnTheCommandLineAndEnds) {
 }
 
 TEST(Programs, HelpListsTheHostOptions) {
-  const std::string out = (fs::path(::testing::TempDir()) / ("help_" + std::to_string(getpid()) + ".txt")).string();
+  const std::string out =
+      (fs::path(::testing::TempDir()) / ("help_" + std::to_string(getpid()) + ".txt")).string();
   const std::string command = std::string(TRACELIN_BIN) + " --help > " + out;
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string help = ReadText(out);

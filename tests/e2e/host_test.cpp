@@ -276,8 +276,8 @@ TEST_F(HostTest, APrintWithoutAMappingIsAFileInThePrinterFolder) {
   const char* const printPicture =
       "click 60 3\ndrag 100 40 200 100\n"
       "click 260 3\nclick 600 12\ntype pic\nkey Enter\nkey Enter\n"  // Pict, Save as PIC.MSP
-      "click 240 12\nkey Down\nkey Down\nkey Enter\n"                  // Driver: DOT9.RDV
-      "click 500 12\nkey Enter\n";                                      // Print, done
+      "click 240 12\nkey Down\nkey Down\nkey Enter\n"                // Driver: DOT9.RDV
+      "click 500 12\nkey Enter\n";                                   // Print, done
   EXPECT_EQ(RunHeadless(printPicture), 3);
   const std::vector<fs::path> files = PrinterFiles();
   ASSERT_EQ(files.size(), 1u);

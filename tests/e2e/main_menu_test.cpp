@@ -46,16 +46,14 @@ class MainMenuTest : public ::testing::Test {
   // the title screen; gives the exit status.
   int Run(int adapter, const std::string& events, const std::string& argument = "",
           const std::vector<std::string>& hostOptions = {}) const {
-    fs::copy_file(fs::path(FIXTURES_DIR) / "config" / ("adapter" + std::to_string(adapter)) /
-                      "TRACELIN.CFG",
-                  dir_ / "c" / "TRACELIN.CFG", fs::copy_options::overwrite_existing);
+    fs::copy_file(
+        fs::path(FIXTURES_DIR) / "config" / ("adapter" + std::to_string(adapter)) / "TRACELIN.CFG",
+        dir_ / "c" / "TRACELIN.CFG", fs::copy_options::overwrite_existing);
     std::ofstream(Path("events.txt")) << kPastTitle << events;
-    std::vector<std::string> args = {TRACELIN_BIN,         "--headless",
-                                      "--events",           Path("events.txt"),
-                                      "--drive",            "C=" + Path("c"),
-                                      "--install-files",    "--sound-log",
-                                      Path("sound.log"),    "--screenshot",
-                                      Path("final.png")};
+    std::vector<std::string> args = {TRACELIN_BIN,       "--headless",     "--events",
+                                     Path("events.txt"), "--drive",        "C=" + Path("c"),
+                                     "--install-files",  "--sound-log",    Path("sound.log"),
+                                     "--screenshot",     Path("final.png")};
     args.insert(args.begin() + 1, hostOptions.begin(), hostOptions.end());
     if (!argument.empty()) args.push_back(argument);
     return RunProgram(args);
@@ -113,7 +111,8 @@ TEST_F(MainMenuTest, RecordedActionsFoldIntoScriptLines) {
       "click 420 3\n"  // item 11
       "drag 100 120 200 150\ndrag 200 150 260 110\n"
       "click 460 3\nclick 430 12\n" +  // item 12, edit the script
-      Shot("script.png") + "key Esc\nkey Enter\n";
+      Shot("script.png") +
+      "key Esc\nkey Enter\n";
   EXPECT_EQ(Run(5, events), 3);
   ExpectImage(Path("boxes.png"), "menu_recorded_boxes.png");
   ExpectImage(Path("script.png"), "menu_recorded_script.png");
@@ -132,9 +131,9 @@ TEST_F(MainMenuTest, UndoRemovesTheLastRectangle) {
 // its path.
 TEST_F(MainMenuTest, ThickShapesAndTheSquareBrush) {
   const std::string events =
-      "click 20 37\n"                                 // width 7
-      "click 60 3\ndrag 100 40 200 100\n"             // rectangle
-      "click 420 3\ndrag 250 40 400 60\n"             // nearly horizontal line
+      "click 20 37\n"                                       // width 7
+      "click 60 3\ndrag 100 40 200 100\n"                   // rectangle
+      "click 420 3\ndrag 250 40 400 60\n"                   // nearly horizontal line
       "click 16 108\nclick 100 3\ndrag 100 150 300 180\n";  // brush 9 stroke
   EXPECT_EQ(Run(5, events), 3);
   ExpectImage(Path("final.png"), "menu_thick_and_brush.png");
@@ -145,8 +144,8 @@ TEST_F(MainMenuTest, ThickShapesAndTheSquareBrush) {
 TEST_F(MainMenuTest, EraserWithoutMovingAndInvertTwiceChangeNothing) {
   const std::string events = "click 60 3\ndrag 100 40 200 100\n" + Shot("before.png") +
                              "click 180 3\nclick 150 40\nmove 200 100\n" + Shot("erased.png") +
-                             "click 30 124\n" + Shot("inverted.png") + "click 30 124\nmove 200 100\n" +
-                             Shot("twice.png");
+                             "click 30 124\n" + Shot("inverted.png") +
+                             "click 30 124\nmove 200 100\n" + Shot("twice.png");
   EXPECT_EQ(Run(5, events), 3);
   ExpectImage(Path("inverted.png"), "menu_inverted.png");
   // The menu bar shows another item; the drawing area must be the same.
@@ -174,8 +173,9 @@ TEST_F(MainMenuTest, ColourSlotsOnATwoColourScreen) {
 // contents, and from there back); with no item selected before them the menu is left with none,
 // so a click in the drawing area then does nothing.
 TEST_F(MainMenuTest, TransientItemsLeaveNoItemSelected) {
-  EXPECT_EQ(Run(5, "click 500 3\nkey Esc\nclick 320 104\nclick 380 3\nkey Esc\nkey Esc\n"
-                   "click 320 104\nclick 580 3\nclick 320 104\n"),
+  EXPECT_EQ(Run(5,
+                "click 500 3\nkey Esc\nclick 320 104\nclick 380 3\nkey Esc\nkey Esc\n"
+                "click 320 104\nclick 580 3\nclick 320 104\n"),
             3);
   ExpectImage(Path("final.png"), "menu_start_adapter5.png");
 }
@@ -203,11 +203,12 @@ TEST_F(MainMenuTest, ADrawingIsSavedOpenedAgainAndPlayed) {
                              "click 60 3\ndrag 220 40 300 100\nclick 460 3\n"
                              "click 600 12\nkey Enter\nkey Enter\n" +
                              Shot("replace.png") + kAnswerReplace +
-                             "click 230 12\nkey Enter\n"      // New, yes
-                             "click 380 12\n" +               // Play: the empty drawing
-                             Shot("empty.png") + "click 40 12\n" +
+                             "click 230 12\nkey Enter\n"  // New, yes
+                             "click 380 12\n" +           // Play: the empty drawing
+                             Shot("empty.png") +
+                             "click 40 12\n" +
                              "key Down\nkey Down\nkey Enter\n"  // plan.oby, below C: and MACROS
-                             "click 380 12\n";                // Play
+                             "click 380 12\n";                  // Play
   EXPECT_EQ(Run(5, events), 3);
   EXPECT_EQ(ReadText(Path("c/PLAN.OBY")),
             "SCALE,1,1\r\nWINDOW,0,0,511,181\r\nROTATE,0\r\nCLEAR\r\nFILLMODE,3\r\nCOLOR,16\r\n"
@@ -225,8 +226,8 @@ TEST_F(MainMenuTest, ARefusedSaveLeavesTheOldFile) {
     std::ofstream(dir_ / "c" / "PLAN.OBY", std::ios::binary) << old;
     fs::copy_file(fs::path(FIXTURES_DIR) / "config" / "adapter5" / "TRACELIN.CFG",
                   dir_ / "c" / "TRACELIN.CFG", fs::copy_options::overwrite_existing);
-    std::ofstream(Path("events.txt")) << kPastTitle << kRecordABox << kSaveAsPlan
-                                      << kAnswerReplace << Shot("refused.png") << "key Enter\n";
+    std::ofstream(Path("events.txt")) << kPastTitle << kRecordABox << kSaveAsPlan << kAnswerReplace
+                                      << Shot("refused.png") << "key Enter\n";
     EXPECT_EQ(RunProgram({TRACELIN_BIN, "--headless", "--events", Path("events.txt"), "--drive",
                           "C=" + Path("c") + drive, "--install-files"}),
               3);
@@ -251,9 +252,10 @@ TEST_F(MainMenuTest, TypedTextIsRecordedWhenFinishedAndWhenTheItemIsLeft) {
 // The vector driver chosen in the script item (the shipped plotter driver, listed with its title)
 // is kept in the configuration, and the drawing is plotted through the printer port.
 TEST_F(MainMenuTest, ADrawingIsPlottedOnTheChosenDriver) {
-  const std::string events = std::string(kRecordABox) +
-                             "click 300 12\nkey Down\nkey Down\nkey Enter\n"  // PLOTTER.VDV, after MACROS
-                             "click 540 12\nkey Enter\nkey Enter\n";  // Plot, start, done
+  const std::string events =
+      std::string(kRecordABox) +
+      "click 300 12\nkey Down\nkey Down\nkey Enter\n"  // PLOTTER.VDV, after MACROS
+      "click 540 12\nkey Enter\nkey Enter\n";          // Plot, start, done
   EXPECT_EQ(Run(5, events, "", {"--lpt1", Path("lpt1.out")}), 3);
   EXPECT_NE(ReadText(Path("c/TRACELIN.CFG")).find("PLOTTER.VDV"), std::string::npos);
   EXPECT_EQ(ReadText(Path("lpt1.out")),

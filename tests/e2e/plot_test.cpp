@@ -34,8 +34,9 @@ class PlotCommand : public ::testing::Test {
 };
 
 TEST_F(PlotCommand, WritesThePlotterTextOfTheScript) {
-  Write("DRAW.OBY", "WINDOW,0,0,200,100\r\nLINE,10,20,30,40,0,0,2\r\nLINETO,50,60\r\n"
-                    "PAUSE,5\r\nBOX,0,0,100,50\r\n");
+  Write("DRAW.OBY",
+        "WINDOW,0,0,200,100\r\nLINE,10,20,30,40,0,0,2\r\nLINETO,50,60\r\n"
+        "PAUSE,5\r\nBOX,0,0,100,50\r\n");
   const int status = e2e::RunProgram({TRACELIN_BATCH, "plot", Path("DRAW.OBY"), "--driver",
                                       kPlotterDriver.string(), "-o", Path("DRAW.PLT")},
                                      Path("errors.txt"));

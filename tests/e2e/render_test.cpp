@@ -44,16 +44,17 @@ TEST_P(Render, DrawsTheScriptAsExpected) {
   const std::string name = std::string(c.script) + "_adapter" + std::to_string(adapter);
   const std::string picture = (dir / (name + ".png")).string();
   const std::string errors = (dir / (name + ".err")).string();
-  const int status = e2e::RunProgram(
-      {TRACELIN_BATCH, "render", std::string(SCRIPTS_DIR) + "/" + c.script + ".OBY", "-o", picture,
-       "--adapter", std::to_string(adapter), "--max-steps", "500"},
-      errors);
+  const int status =
+      e2e::RunProgram({TRACELIN_BATCH, "render", std::string(SCRIPTS_DIR) + "/" + c.script + ".OBY",
+                       "-o", picture, "--adapter", std::to_string(adapter), "--max-steps", "500"},
+                      errors);
   EXPECT_EQ(status, c.status) << e2e::ReadText(errors);
   if (*c.message != '\0') {
     EXPECT_NE(e2e::ReadText(errors).find(c.message), std::string::npos) << e2e::ReadText(errors);
     // What was drawn up to the end is written, and said to be only that.
-    EXPECT_NE(e2e::ReadText(errors).find(picture + " holds only what was drawn before playback ended"),
-              std::string::npos)
+    EXPECT_NE(
+        e2e::ReadText(errors).find(picture + " holds only what was drawn before playback ended"),
+        std::string::npos)
         << e2e::ReadText(errors);
   } else {
     EXPECT_EQ(e2e::ReadText(errors), "");
@@ -78,7 +79,8 @@ TEST(RenderFiles, APictureFileHoldsTheDrawingArea) {
   const std::string bytes = e2e::ReadText(picture);
   ASSERT_EQ(bytes.size() % 512, 0u);
   auto word = [&](size_t i) {
-    return static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1]) << 8;
+    return static_cast<unsigned char>(bytes[2 * i]) | static_cast<unsigned char>(bytes[2 * i + 1])
+                                                          << 8;
   };
   EXPECT_EQ(word(2), 512);  // the drawing area of adapter choice 5: 512 x 182
   EXPECT_EQ(word(3), 182);
@@ -98,7 +100,8 @@ TEST(RenderFiles, NoPartialLeavesTheOldPictureOfAPlaybackEndedByAMessage) {
                                "-o", picture, "--no-partial"},
                               errors),
               1);
-    EXPECT_NE(e2e::ReadText(errors).find("message 19:"), std::string::npos) << e2e::ReadText(errors);
+    EXPECT_NE(e2e::ReadText(errors).find("message 19:"), std::string::npos)
+        << e2e::ReadText(errors);
     EXPECT_NE(e2e::ReadText(errors).find(picture + " is left as it was"), std::string::npos)
         << e2e::ReadText(errors);
   }

@@ -17,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The samples' folder of the installation in the build tree.
-const fs::path kSamples = fs::path(TRACELIN_BIN).parent_path().parent_path() / "share" /
-                          "tracelin" / "MACROS";
+const fs::path kSamples =
+    fs::path(TRACELIN_BIN).parent_path().parent_path() / "share" / "tracelin" / "MACROS";
 
 // The drawings a user opens and plays; the others of the folder are included by these.
 const char* const kDrawings[] = {"BRACKET", "HOUSE", "TOUR", "CHARTS", "LOGO", "SUNSET"};
@@ -109,8 +109,8 @@ TEST(SampleInstallation, AFreshDriveHasTheSamplesInMacros) {
   const fs::path dir = TestDirectory("fresh");
   ASSERT_EQ(setenv("XDG_DATA_HOME", dir.c_str(), 1), 0);
   std::ofstream(dir / "events.txt") << "type 9\nkey Enter\n";  // leave the setup at once
-  EXPECT_EQ(e2e::RunProgram({TRACELIN_BIN, "--headless", "--events", (dir / "events.txt").string()}),
-            0);
+  EXPECT_EQ(
+      e2e::RunProgram({TRACELIN_BIN, "--headless", "--events", (dir / "events.txt").string()}), 0);
   const fs::path driveC = dir / "tracelin" / "C";
   int samples = 0;
   for (const auto& entry : fs::directory_iterator(kSamples)) {

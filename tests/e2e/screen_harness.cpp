@@ -31,8 +31,11 @@ bool ConfigureFor(int mode) {
   struct Layout {
     int mode, planes, cellHeight, rows, maxColour;
   };
-  const Layout layouts[] = {{18, 4, 16, 30, 15}, {17, 1, 16, 30, 1}, {16, 4, 14, 25, 15},
-                            {14, 4, 8, 25, 15},  {6, 1, 8, 25, 1}};
+  const Layout layouts[] = {{18, 4, 16, 30, 15},
+                            {17, 1, 16, 30, 1},
+                            {16, 4, 14, 25, 15},
+                            {14, 4, 8, 25, 15},
+                            {6, 1, 8, 25, 1}};
   for (const Layout& l : layouts) {
     if (l.mode != mode) continue;
     Config.GraphicsMode = static_cast<int16_t>(mode);
@@ -48,7 +51,8 @@ bool ConfigureFor(int mode) {
     for (int k = 0; k < 16; ++k) {
       // The EGA's own colours, and white on black for two colours.
       static const int16_t kEga[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-      Config.Palette[static_cast<size_t>(k)] = colour ? kEga[k] : static_cast<int16_t>(k ? (mode == 6 ? 15 : 63) : 0);
+      Config.Palette[static_cast<size_t>(k)] =
+          colour ? kEga[k] : static_cast<int16_t>(k ? (mode == 6 ? 15 : 63) : 0);
     }
     return true;
   }
@@ -93,7 +97,8 @@ std::string Hex(int value) {
 
 int main(int argc, char** argv) {
   apps::Started started =
-      apps::StartProgram(argc, argv, "screen_harness", "Usage: screen_harness MODE [--final-shot FILE] [--key-log FILE]");
+      apps::StartProgram(argc, argv, "screen_harness",
+                         "Usage: screen_harness MODE [--final-shot FILE] [--key-log FILE]");
   if (started.done) return started.status;
   std::string finalShot;
   std::FILE* keyLog = nullptr;
@@ -130,7 +135,7 @@ int main(int argc, char** argv) {
                      Hex(shift).c_str());
         std::fflush(keyLog);
       }
-      if (scan == 1 || scan == 0x44) break;  // Esc, or F10 from a closed window
+      if (scan == 1 || scan == 0x44) break;    // Esc, or F10 from a closed window
       if (scan == 0x3C) toolkit::SoundDone();  // F2
       platform::WriteText(reportRow, 2,
                           "key " + Hex(character) + " " + Hex(scan) + " " + Hex(shift) + "  ");

@@ -2,7 +2,6 @@
 // a virtual X display, driven by real X events, must do exactly what the headless host does for
 // the same input.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -26,20 +25,36 @@ std::string ReadText(const fs::path& path) {
 }
 
 TEST(WindowSmoke, RealKeysAndClicksGiveWhatTheHeadlessHostGives) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("window_smoke_" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("window_smoke_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   // The same keys as X key names and as event-script names.
-  const std::pair<const char*, const char*> keys[] = {
-      {"a", "a"}, {"A", "A"}, {"5", "5"}, {"shift+F1", "Shift+F1"}, {"ctrl+F1", "Ctrl+F1"},
-      {"alt+F3", "Alt+F3"}, {"F2", "F2"}, {"ctrl+Right", "Ctrl+Right"},
-      {"shift+Up", "Shift+Up"}, {"Up", "Up"}, {"KP_Up", "Kp8"}, {"KP_Home", "Kp7"},
-      {"ctrl+a", "Ctrl+a"}, {"alt+x", "Alt+x"}, {"Return", "Enter"}, {"Tab", "Tab"},
-      {"BackSpace", "Backspace"}, {"space", "Space"}, {"exclam", "!"},
-      {"shift+Delete", "Shift+Del"}, {"KP_Enter", "KpEnter"}, {"KP_Divide", "KpSlash"}};
+  const std::pair<const char*, const char*> keys[] = {{"a", "a"},
+                                                      {"A", "A"},
+                                                      {"5", "5"},
+                                                      {"shift+F1", "Shift+F1"},
+                                                      {"ctrl+F1", "Ctrl+F1"},
+                                                      {"alt+F3", "Alt+F3"},
+                                                      {"F2", "F2"},
+                                                      {"ctrl+Right", "Ctrl+Right"},
+                                                      {"shift+Up", "Shift+Up"},
+                                                      {"Up", "Up"},
+                                                      {"KP_Up", "Kp8"},
+                                                      {"KP_Home", "Kp7"},
+                                                      {"ctrl+a", "Ctrl+a"},
+                                                      {"alt+x", "Alt+x"},
+                                                      {"Return", "Enter"},
+                                                      {"Tab", "Tab"},
+                                                      {"BackSpace", "Backspace"},
+                                                      {"space", "Space"},
+                                                      {"exclam", "!"},
+                                                      {"shift+Delete", "Shift+Del"},
+                                                      {"KP_Enter", "KpEnter"},
+                                                      {"KP_Divide", "KpSlash"}};
   const std::string x = "300", y = "150";
-  std::string window = std::string(WINDOW_SMOKE) + " " + SCREEN_HARNESS + " " + dir.string() +
-                       " " + x + " " + y;
+  std::string window =
+      std::string(WINDOW_SMOKE) + " " + SCREEN_HARNESS + " " + dir.string() + " " + x + " " + y;
   std::string script;
   for (const auto& [xName, scriptName] : keys) {
     window += std::string(" ") + xName;
@@ -91,8 +106,8 @@ TEST(WindowSmoke, TheDrawingProgramRecordsRealMouseDragsExactly) {
          "click 420 8\ndrag 350 300 450 250\nclick 460 8\nclick 600 24\ntype window\n"
          "key Enter\nkey Enter\nkey F10\nkey Enter\n";
   const std::string headless = std::string(TRACELIN_BIN) + " --headless --events " +
-                               (dir / "events.txt").string() + " --install-files --drive C=" +
-                               (dir / "headless").string();
+                               (dir / "events.txt").string() +
+                               " --install-files --drive C=" + (dir / "headless").string();
   ASSERT_EQ(std::system(headless.c_str()), 0);
   const std::string saved = ReadText(dir / "window" / "WINDOW.OBY");
   EXPECT_NE(saved.find("BOX,86,378,236,278,,1\r\n"), std::string::npos) << saved;

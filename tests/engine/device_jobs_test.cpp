@@ -14,10 +14,11 @@ namespace {
 const std::string kEsc = "\x1B";
 const std::string kJobStart = kEsc + "E" + "\x01" + kEsc + "o\x01" + kEsc + ".\xE1\x01\x9B\x01";
 const std::string kPassHeader = kEsc + std::string("|\0\x04\0\0\0\0EXIT\r", 12) + kEsc + "n\x07" +
-                                std::string(32, '\xFF') + kEsc + std::string("|\x01\x04\0\0\0\0", 7) +
+                                std::string(32, '\xFF') + kEsc +
+                                std::string("|\x01\x04\0\0\0\0", 7) +
                                 "allocate (2401,1501)\rline (1,1)-(2400,1500),0,1,,0\r";
-const std::string kPassTrailer = std::string("\rEXIT\r") + kEsc +
-                                 std::string("|\x02\x04\0\0\0\0", 7) + "EXIT\r\x0C";
+const std::string kPassTrailer =
+    std::string("\rEXIT\r") + kEsc + std::string("|\x02\x04\0\0\0\0", 7) + "EXIT\r\x0C";
 const std::string kSolid = "&hFFFFFFFFFFFFFFFF";
 
 // Jobs on the page device; the window is the drawing area's, so its centre (267.5, 222.5) is
@@ -82,7 +83,8 @@ TEST_F(PageDeviceTest, TheDrawingPassSendsTheShapes) {
        {"LINE,267.5,222.5,0,222.5,0,2", "LINETO,107,89"},
        "line ( 1200, 750)-( 1, 750),0,0,&HCCCCCCCCCCCCCCCC, 1\r"
        "line ( 1, 751)-( 480, 1200),0,0,&HCCCCCCCCCCCCCCCC, 1\r"},
-      {"a paint with pattern 11 sends pattern 3", {"PAINT,267.5,222.5,11"},
+      {"a paint with pattern 11 sends pattern 3",
+       {"PAINT,267.5,222.5,11"},
        "paint ( 1200, 750), 3\r"},
       {"a filled box with pattern 0 paints pattern 1 at its middle",
        {"FILLBOX,107,89,428,356,0,0"},
@@ -139,8 +141,7 @@ TEST_F(PageDeviceTest, AWrongDriverStopsBeforeAnythingIsSent) {
     const std::string shown = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Player.LastEnd, PlaybackEnd::DeviceFailed);
     EXPECT_EQ(Player.ResultCode, c.message);
-    EXPECT_NE(shown.find("message " + std::to_string(c.message) + ":"), std::string::npos)
-        << shown;
+    EXPECT_NE(shown.find("message " + std::to_string(c.message) + ":"), std::string::npos) << shown;
     EXPECT_EQ(Received(), "");
   }
 }

@@ -75,14 +75,14 @@ TEST_F(PlotterTest, EachCommandKindSendsItsText) {
         "PA10,10;RA60,40;"}},
       {"a filled box fills before its outline",
        {"FILLBOX,10,10,60,40,0,2"},
-       {"LT;", "SP4;", "FT;", "PA10,10;RA60,40;", "PA10,10;PD;PA60,10;PA60,40;PA10,40;PA10,10;PU;"}},
-      {"nothing is filled in a picture turned by 45 degrees",
-       {"ROTATE,45", "PAINT,30,30,3"},
-       {}},
-      {"a pie: the filled wedge in the pen of pattern 2, then the edge, each in a window of the paper's shape",
+       {"LT;", "SP4;", "FT;", "PA10,10;RA60,40;",
+        "PA10,10;PD;PA60,10;PA60,40;PA10,40;PA10,10;PU;"}},
+      {"nothing is filled in a picture turned by 45 degrees", {"ROTATE,45", "PAINT,30,30,3"}, {}},
+      {"a pie: the filled wedge in the pen of pattern 2, then the edge, each in a window of the "
+       "paper's shape",
        {"PIE,100,100,50,0,90,2,3"},
-       {"FT;", "SP4;", "PA100,100;", "SC0,535,0,389.0909;", "WG50,0,90;", "SC0,535,0,445;",
-        "SP3;", "PA100,100;", "SC0,535,0,389.0909;", "PD;EW50,0,90;PU;", "SC0,535,0,445;"}},
+       {"FT;", "SP4;", "PA100,100;", "SC0,535,0,389.0909;", "WG50,0,90;", "SC0,535,0,445;", "SP3;",
+        "PA100,100;", "SC0,535,0,389.0909;", "PD;EW50,0,90;PU;", "SC0,535,0,445;"}},
       {"jumps, pauses and key waits are passed over",
        {"GOTO,1", "PAUSE,5", "WAITKEY", "CLEAR", "LINETO,5,5"},
        {"PA5,5;"}},
@@ -103,8 +103,8 @@ TEST_F(PlotterTest, TextIsSentCharacterByCharacter) {
   SetWindow(0, 0, 528, 800);  // character size 1 x 1 percent of the window
   const std::string text = std::string("A") + '\r' + "B";
   Play("PLOTTER.VDV", {"TEXT,10,20,0,0,0," + text});
-  EXPECT_EQ(Body("SC0,528,0,800;"), (Lines{"SP1;", "SR1,1;", "PA10,12;LBA\x03", "PA18,12;LBo\x03",
-                           "PA26,12;LBB\x03"}));
+  EXPECT_EQ(Body("SC0,528,0,800;"),
+            (Lines{"SP1;", "SR1,1;", "PA10,12;LBA\x03", "PA18,12;LBo\x03", "PA26,12;LBB\x03"}));
 }
 
 TEST_F(PlotterTest, ThePortGetsBolderTextAndTheOptions) {
@@ -115,8 +115,9 @@ TEST_F(PlotterTest, ThePortGetsBolderTextAndTheOptions) {
   Play("PLOTTER.VDV", {"TEXT,10,100,0,2,0,A"});
   EXPECT_EQ(Player.LastEnd, PlaybackEnd::ScriptEnded);
   // Size 2: drawn three times, each .264 units (528 / 2000) further right.
-  EXPECT_EQ(Received(), "IN;VS7;SC0,528,0,800;SP1;SR1,1;"
-                        "PA10,92;LBA\x03PA10.264,92;LBA\x03PA10.528,92;LBA\x03");
+  EXPECT_EQ(Received(),
+            "IN;VS7;SC0,528,0,800;SP1;SR1,1;"
+            "PA10,92;LBA\x03PA10.264,92;LBA\x03PA10.528,92;LBA\x03");
 }
 
 TEST_F(PlotterTest, AStopEndsTheJobWithItsMessage) {

@@ -23,8 +23,8 @@ TEST_F(LifecycleTest, ANewDrawingHasItsPrologueAndTheDefaultWindow) {
   Engine.Rotation = 1;
   std::string name = "OLD";
   StartEmptyDrawing(name);
-  const char* prologue[] = {"SCALE,1,1", "WINDOW,0,0,511,445", "ROTATE,0", "CLEAR",
-                            "FILLMODE,1", "COLOR,15"};
+  const char* prologue[] = {"SCALE,1,1", "WINDOW,0,0,511,445", "ROTATE,0",
+                            "CLEAR",     "FILLMODE,1",         "COLOR,15"};
   for (int slot = 1; slot <= 6; ++slot) EXPECT_EQ(Engine.DrawingScript[slot], prologue[slot - 1]);
   EXPECT_TRUE(Engine.DrawingScript[300].empty());
   EXPECT_EQ(Engine.RecordCursor, 6);

@@ -70,7 +70,8 @@ TEST_P(ShippedFontTest, LoadsDrawsItsCharactersAndSavesTheSameFile) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, ShippedFontTest,
                          ::testing::Values(ShippedFont{"LARGE.FON", "TRACELIN large font", 16, 16},
-                                           ShippedFont{"NARROW.FON", "TRACELIN narrow font", 5, 10}),
+                                           ShippedFont{"NARROW.FON", "TRACELIN narrow font", 5,
+                                                       10}),
                          [](const auto& test) {
                            const std::string file = test.param.file;
                            return file.substr(0, file.find('.'));

@@ -15,7 +15,8 @@ class GraphicsStartTest : public testing_support::ProgramFixture {};
 TEST_F(GraphicsStartTest, EntersTheModeWithThePaletteAndAClearScreen) {
   Start(0);
   testing_support::ConfigureMode(16);
-  for (int k = 0; k < 16; ++k) Config.Palette[static_cast<size_t>(k)] = static_cast<int16_t>(63 - k);
+  for (int k = 0; k < 16; ++k)
+    Config.Palette[static_cast<size_t>(k)] = static_cast<int16_t>(63 - k);
   StartGraphics();
   EXPECT_EQ(state::Run.CurrentMode, 16);
   EXPECT_EQ(platform::Video.info.mode, 16);
@@ -37,11 +38,7 @@ TEST_F(GraphicsStartTest, AModeTheAdapterCannotShowEndsInTextModeAfterOneKey) {
   Start(0, "key F1\nkey Enter\n");
   platform::Config.adapter = platform::AdapterLimit::Ega;
   testing_support::ConfigureMode(18);
-  EXPECT_EXIT(
-      {
-        StartGraphics();
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT({ StartGraphics(); }, ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

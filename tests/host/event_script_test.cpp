@@ -19,10 +19,10 @@ TEST(EventScript, LinesBecomeSteps) {
       "# a comment\n\nkey Shift+F1\ntype Hi\nclick 10 20 right\nwait 18\nshot a.png\n"
       "printer lpt2 timeout 5\nprinter offline\nnumlock on\nhold Ctrl\nrelease Ctrl\nrelease\n"
       "tablet 100 200 3\nquit\n");
-  const Kind kinds[] = {Kind::Key,          Kind::Key,         Kind::Key,        Kind::MouseMove,
-                        Kind::MouseButtons, Kind::MouseButtons, Kind::Wait,      Kind::Shot,
-                        Kind::Printer,      Kind::Printer,     Kind::ShiftFlags, Kind::ShiftFlags,
-                        Kind::ShiftFlags,   Kind::MouseButtons, Kind::Tablet,    Kind::Quit};
+  const Kind kinds[] = {Kind::Key,          Kind::Key,          Kind::Key,        Kind::MouseMove,
+                        Kind::MouseButtons, Kind::MouseButtons, Kind::Wait,       Kind::Shot,
+                        Kind::Printer,      Kind::Printer,      Kind::ShiftFlags, Kind::ShiftFlags,
+                        Kind::ShiftFlags,   Kind::MouseButtons, Kind::Tablet,     Kind::Quit};
   ASSERT_EQ(steps.size(), std::size(kinds));
   for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i].kind, kinds[i]) << i;
   EXPECT_EQ(steps[0].key.scan, 0x3B);
@@ -48,9 +48,9 @@ TEST(EventScript, ADragMovesInSmallStepsToItsEnd) {
 }
 
 TEST(EventScript, ErrorsNameTheLine) {
-  for (const char* bad : {"fly 1 2", "key NoSuchKey", "move 1", "wait x", "printer jammed",
-                          "printer timeout", "hold Meta", "click 1 2 middle", "numlock maybe",
-                          "pause x"}) {
+  for (const char* bad :
+       {"fly 1 2", "key NoSuchKey", "move 1", "wait x", "printer jammed", "printer timeout",
+        "hold Meta", "click 1 2 middle", "numlock maybe", "pause x"}) {
     std::vector<ScriptStep> steps;
     std::string error;
     EXPECT_FALSE(ParseEventScript(std::string("key a\n") + bad + "\n", steps, error)) << bad;

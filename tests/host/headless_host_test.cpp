@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/command_interpreter.h"
 #include "platform/devices/clock.h"
 #include "platform/devices/keyboard.h"
-#include "platform/command_interpreter.h"
 #include "platform/devices/mouse.h"
 #include "platform/devices/serial.h"
 #include "platform/dos/dos_drives.h"
@@ -124,7 +124,8 @@ TEST_F(HeadlessTest, TabletPacketsArriveOnTheSerialPortWhenItIsEmpty) {
 }
 
 TEST_F(HeadlessTest, TheShellRunsTheConfiguredCommandInTheCurrentDirectory) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("shell_" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::path(::testing::TempDir()) / ("shell_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "WORK");
   Start("");

@@ -14,14 +14,14 @@ TEST(TerminalKeys, SequencesBecomeTheKeysTheBiosReports) {
     uint8_t scan;
   };
   const Case cases[] = {
-      {"\x1b[A", 0, 0x48},    {"\x1b[B", 0, 0x50},    {"\x1b[D", 0, 0x4B},
-      {"\x1bOC", 0, 0x4D},    {"\x1b[H", 0, 0x47},    {"\x1b[4~", 0, 0x4F},
-      {"\x1b[5~", 0, 0x49},   {"\x1b[6~", 0, 0x51},   {"\x1b[2~", 0, 0x52},
-      {"\x1b[3~", 0, 0x53},   {"\x1bOP", 0, 0x3B},    {"\x1b[[E", 0, 0x3F},
-      {"\x1b[15~", 0, 0x3F},  {"\x1b[21~", 0, 0x44},  {"\x1b[1;5C", 0, 0x74},
-      {"\x1b[1;2P", 0, 0x54}, {"\r", 0x0D, 0x1C},     {"\x7f", 0x08, 0x0E},
-      {"\t", 0x09, 0x0F},     {"a", 'a', 0x1E},       {"A", 'A', 0x1E},
-      {"5", '5', 0x06},       {"\xc3\xa9", 0x82, 0},  {"\x1b\x1b", 0x1B, 0x01},
+      {"\x1b[A", 0, 0x48},    {"\x1b[B", 0, 0x50},   {"\x1b[D", 0, 0x4B},
+      {"\x1bOC", 0, 0x4D},    {"\x1b[H", 0, 0x47},   {"\x1b[4~", 0, 0x4F},
+      {"\x1b[5~", 0, 0x49},   {"\x1b[6~", 0, 0x51},  {"\x1b[2~", 0, 0x52},
+      {"\x1b[3~", 0, 0x53},   {"\x1bOP", 0, 0x3B},   {"\x1b[[E", 0, 0x3F},
+      {"\x1b[15~", 0, 0x3F},  {"\x1b[21~", 0, 0x44}, {"\x1b[1;5C", 0, 0x74},
+      {"\x1b[1;2P", 0, 0x54}, {"\r", 0x0D, 0x1C},    {"\x7f", 0x08, 0x0E},
+      {"\t", 0x09, 0x0F},     {"a", 'a', 0x1E},      {"A", 'A', 0x1E},
+      {"5", '5', 0x06},       {"\xc3\xa9", 0x82, 0}, {"\x1b\x1b", 0x1B, 0x01},
   };
   for (const Case& c : cases) {
     const std::string bytes = c.bytes;
@@ -63,13 +63,13 @@ TEST(TerminalScreen, AttributesBecomeAnsiColours) {
     const char* expected;
   };
   const Case cases[] = {
-      {0x07, true, "\x1b[0;37;40m"},     // light grey on black
-      {0x1E, true, "\x1b[0;93;44m"},     // yellow on blue
-      {0x4F, true, "\x1b[0;97;41m"},     // white on red
-      {0x62, true, "\x1b[0;32;43m"},     // green on brown
-      {0x8C, true, "\x1b[0;91;40;5m"},   // light red, blinking
-      {0x8C, false, "\x1b[0;91;100m"},   // light red on dark grey
-      {0xF9, false, "\x1b[0;94;107m"},   // light blue on white
+      {0x07, true, "\x1b[0;37;40m"},    // light grey on black
+      {0x1E, true, "\x1b[0;93;44m"},    // yellow on blue
+      {0x4F, true, "\x1b[0;97;41m"},    // white on red
+      {0x62, true, "\x1b[0;32;43m"},    // green on brown
+      {0x8C, true, "\x1b[0;91;40;5m"},  // light red, blinking
+      {0x8C, false, "\x1b[0;91;100m"},  // light red on dark grey
+      {0xF9, false, "\x1b[0;94;107m"},  // light blue on white
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AttributeSequence(c.attribute, c.blink), c.expected) << int{c.attribute};

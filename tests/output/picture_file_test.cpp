@@ -16,8 +16,8 @@ TEST(PictureFile, HeaderDataAndFillFollowTheLayout) {
   image.SetPixelColour(19, 1, 1);
   const std::vector<uint8_t> file = EncodePictureFile(image, 535, 445, 16);
   ASSERT_EQ(file.size(), 512u);
-  const uint16_t expected[16] = {0x6144, 0x4D6E, 20, 2, 535, 445, 535, 445, 1920, 720, 0, 0,
-                                 0,      2,      16, 320};
+  const uint16_t expected[16] = {0x6144, 0x4D6E, 20, 2, 535, 445, 535, 445,
+                                 1920,   720,    0,  0, 0,   2,   16,  320};
   uint16_t check = 0;
   for (size_t w = 0; w < 16; ++w) {
     if (w != 12) {

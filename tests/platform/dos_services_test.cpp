@@ -121,8 +121,11 @@ TEST_F(DosServices, EquipmentCountsMappedFloppiesAndConfiguredPorts) {
     int16_t floppies, serials;
   };
   const Case cases[] = {
-      {false, false, 0, "--", 0, 0}, {true, false, 1, "--", 1, 0}, {true, true, 3, "TT", 2, 2},
-      {false, true, 0, "T-", 1, 1},  {true, true, 2, "T-", 2, 1},
+      {false, false, 0, "--", 0, 0},
+      {true, false, 1, "--", 1, 0},
+      {true, true, 3, "TT", 2, 2},
+      {false, true, 0, "T-", 1, 1},
+      {true, true, 2, "T-", 2, 1},
       // COM2 alone: the ports count up to it, so that it can be chosen.
       {false, false, 0, "-T", 0, 2},
   };

@@ -41,12 +41,9 @@ struct ModeCase {
 
 const char* AdapterName(AdapterLimit adapter) {
   switch (adapter) {
-    case AdapterLimit::Cga:
-      return "Cga";
-    case AdapterLimit::Ega:
-      return "Ega";
-    case AdapterLimit::Vga:
-      return "Vga";
+    case AdapterLimit::Cga: return "Cga";
+    case AdapterLimit::Ega: return "Ega";
+    case AdapterLimit::Vga: return "Vga";
   }
   return "Unknown";
 }

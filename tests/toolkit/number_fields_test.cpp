@@ -29,14 +29,14 @@ TEST(FormatRealTest, ShortestPlainFormCutToWidth) {
     const char* text;
   } cases[] = {
       {1234567.0f, 8, "1234567"},
-      {0.5f, 8, ".5"},          // no zero before the point
+      {0.5f, 8, ".5"},  // no zero before the point
       {-0.25f, 8, "-.25"},
-      {1.5E10f, 8, "15000000"},  // 15000000000 cut, not rounded
+      {1.5E10f, 8, "15000000"},       // 15000000000 cut, not rounded
       {12345678.0f, 10, "12345680"},  // 7 digits, then zeros
       {1E-05f, 8, ".00001"},
       {-2.5E-06f, 10, "-.0000025"},
       {1.234567E-05f, 8, ".0000123"},
-      {3.25f, 2, "3"},          // a point left at the end is dropped
+      {3.25f, 2, "3"},  // a point left at the end is dropped
       {0.0f, 8, "0"},
       {100.0f, 8, "100"},
       {2.0f / 3.0f, 10, ".6666667"},
@@ -51,11 +51,8 @@ TEST(Log10Test, RaisesValuesBelowOneToOne) {
     float raised;
     float log;
   } cases[] = {
-      {1000.0f, 1000.0f, 3.0f},
-      {1.0f, 1.0f, 0.0f},
-      {0.5f, 1.0f, 0.0f},
-      {-20.0f, 1.0f, 0.0f},
-      {2.0f, 2.0f, 0.30103f},
+      {1000.0f, 1000.0f, 3.0f}, {1.0f, 1.0f, 0.0f},     {0.5f, 1.0f, 0.0f},
+      {-20.0f, 1.0f, 0.0f},     {2.0f, 2.0f, 0.30103f},
   };
   for (const Case& c : cases) {
     float x = c.in;

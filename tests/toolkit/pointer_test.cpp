@@ -22,7 +22,8 @@ class PointerTest : public testing_support::ProgramFixture {
     for (int glyph = 1; glyph <= 9; ++glyph) {
       std::array<bool, 16> row{};
       row[static_cast<size_t>(glyph)] = true;
-      fonts::Fonts.DefaultGlyphs[static_cast<size_t>(16 * glyph + glyph)] = fonts::GlyphRowWord(row);
+      fonts::Fonts.DefaultGlyphs[static_cast<size_t>(16 * glyph + glyph)] =
+          fonts::GlyphRowWord(row);
     }
     BuildPointerImages();
   }
@@ -40,11 +41,13 @@ TEST_F(PointerTest, TheShapeFollowsThePlaceAndItsImageSitsAtItsOffset) {
     int16_t shape;
     int pixelX, pixelY;  // where glyph's single pixel lands
   } cases[] = {
-      {300, 200, 5, 300 - 7 + 5, 200 - 7 + 5},                      // inside: the area's shape
-      {10, 200, 1, 10 + 1, 200 + 1},                                 // left of the area
-      {620, 200, 2, 620 - 15 + 2, 200 + 2},                          // right: image flipped left
-      {300, static_cast<int16_t>(Config.AreaBottom - 10), 3, 300 + 3, Config.AreaBottom - 10 - 15 + 3},
-      {620, static_cast<int16_t>(Config.AreaBottom - 10), 4, 620 - 15 + 4, Config.AreaBottom - 10 - 15 + 4},
+      {300, 200, 5, 300 - 7 + 5, 200 - 7 + 5},  // inside: the area's shape
+      {10, 200, 1, 10 + 1, 200 + 1},            // left of the area
+      {620, 200, 2, 620 - 15 + 2, 200 + 2},     // right: image flipped left
+      {300, static_cast<int16_t>(Config.AreaBottom - 10), 3, 300 + 3,
+       Config.AreaBottom - 10 - 15 + 3},
+      {620, static_cast<int16_t>(Config.AreaBottom - 10), 4, 620 - 15 + 4,
+       Config.AreaBottom - 10 - 15 + 4},
   };
   for (const Case& c : cases) {
     ShowPointer(c.x, c.y);

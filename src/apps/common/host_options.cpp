@@ -250,14 +250,16 @@ bool ConfigureMachine(const HostOptions& options, std::string& error) {
     config.startDrive = DriveIndex(cwd[0]);
     std::string path = cwd.substr(2);
     while (!path.empty() && (path.front() == '\\' || path.front() == '/')) path.erase(0, 1);
-    for (char& c : path) c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : path)
+      c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     config.startDirectory = path;
   }
   for (size_t port = 0; port < config.printers.size(); ++port) {
     config.printers[port] = PrinterTarget(options.printers[port]);
   }
   config.serialPorts = options.serialPorts;
-  if ((options.headless || options.batch) && config.serialPorts[0].empty() && config.serialPorts[1].empty()) {
+  if ((options.headless || options.batch) && config.serialPorts[0].empty() &&
+      config.serialPorts[1].empty()) {
     config.serialPorts[0] = "tablet";
   }
   if (options.adapterLimit == "cga") config.adapter = platform::AdapterLimit::Cga;
@@ -294,10 +296,10 @@ std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::str
     headless.screenshot = options.screenshot;
     headless.soundLog = options.soundLog;
     headless.endWhenWaiting = !options.batch;
-    headless.tabletPort = platform::Config.serialPorts[1] == "tablet" &&
-                                  platform::Config.serialPorts[0] != "tablet"
-                              ? 2
-                              : 1;
+    headless.tabletPort =
+        platform::Config.serialPorts[1] == "tablet" && platform::Config.serialPorts[0] != "tablet"
+            ? 2
+            : 1;
     auto host = std::make_unique<host::HeadlessHost>();
     std::string problem;
     if (!host->Open(headless, problem)) {

@@ -13,8 +13,8 @@ namespace apps {
 
 struct HostOptions {
   bool headless = false;
-  bool terminal = false;  // text mode in the terminal the program was started from
-  bool window = false;    // the window, also where the terminal is the program's default
+  bool terminal = false;   // text mode in the terminal the program was started from
+  bool window = false;     // the window, also where the terminal is the program's default
   std::string events;      // event script file (headless)
   std::string screenshot;  // PNG written when the program ends
   std::string soundLog;

@@ -20,9 +20,9 @@
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_names.h"
 #include "resources/config_file.h"
-#include "state/message_numbers.h"
 #include "resources/text_files.h"
 #include "scriptfiles/script_files.h"
+#include "state/message_numbers.h"
 #include "state/program_state.h"
 #include "toolkit/field_edit.h"
 #include "toolkit/messages.h"
@@ -76,8 +76,8 @@ std::string StagingDirectory::NameFor(const std::string& hostName) {
   base = DosCharacters(base, 8);
   if (base.empty()) base = "FILE";
   auto joined = [&](const std::string& b) { return extension.empty() ? b : b + "." + extension; };
-  std::string name = platform::IsValidDosName(hostName) ? platform::UpperDosName(hostName)
-                                                        : joined(base);
+  std::string name =
+      platform::IsValidDosName(hostName) ? platform::UpperDosName(hostName) : joined(base);
   for (char n = '1'; n <= '9' && std::find(taken_.begin(), taken_.end(), name) != taken_.end();
        ++n) {
     name = joined(base.substr(0, 6) + "~" + n);
@@ -133,7 +133,8 @@ bool FindDriver(const std::string& given, fs::path& found) {
 }
 
 void StartRun(const std::vector<platform::DriveMapping>& drives) {
-  platform::Config.drives[2] = platform::DriveMapping{apps::InstallationDirectory(), true, false, -1};
+  platform::Config.drives[2] =
+      platform::DriveMapping{apps::InstallationDirectory(), true, false, -1};
   for (size_t i = 0; i < drives.size(); ++i) platform::Config.drives[3 + i] = drives[i];
   platform::Config.startDrive = 2;
   platform::Config.startDirectory.clear();
@@ -162,7 +163,9 @@ bool DriverOfKind(const std::string& drive, const std::string& name, bool raster
   const bool vectorType = drivers::IsVectorKind(type);
   if (raster ? rasterType : vectorType) return true;
   toolkit::MessageBox(name, state::kWrongDriverKind);
-  const char* kind = rasterType ? "a raster driver" : vectorType ? "a vector driver" : "of no known kind";
+  const char* kind = rasterType   ? "a raster driver"
+                     : vectorType ? "a vector driver"
+                                  : "of no known kind";
   std::fprintf(stderr, "tracelin-batch: %s is %s (type %d); %s needs a %s driver (%s)\n",
                name.c_str(), kind, type, raster ? "print" : "plot", raster ? "raster" : "vector",
                raster ? "types 1 to 6, .RDV" : "types 7 and 8, .VDV");

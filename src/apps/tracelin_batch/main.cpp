@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "apps/common/program_start.h"
-#include "apps/tracelin_batch/print.h"
 #include "apps/tracelin_batch/plot.h"
+#include "apps/tracelin_batch/print.h"
 #include "apps/tracelin_batch/render.h"
 #include "platform/machine.h"
 

@@ -51,9 +51,12 @@ bool ParsePlotArguments(const std::vector<std::string>& arguments, PlotOptions& 
       return false;
     }
   }
-  if (options.script.empty()) error = "plot needs a script";
-  else if (options.driver.empty()) error = "plot needs --driver FILE.VDV";
-  else if (options.output.empty()) error = "plot needs -o OUT";
+  if (options.script.empty())
+    error = "plot needs a script";
+  else if (options.driver.empty())
+    error = "plot needs --driver FILE.VDV";
+  else if (options.output.empty())
+    error = "plot needs -o OUT";
   return error.empty();
 }
 
@@ -68,8 +71,8 @@ int Plot(const PlotOptions& options) {
       !FindDriver(options.driver, driver) || !staging.Take(driver, "driver", driverName)) {
     return 1;
   }
-  const fs::path user =
-      options.userDirectory.empty() ? script.parent_path() : fs::absolute(options.userDirectory, ec);
+  const fs::path user = options.userDirectory.empty() ? script.parent_path()
+                                                      : fs::absolute(options.userDirectory, ec);
   if (!fs::is_directory(user, ec) || !fs::is_directory(output.parent_path(), ec)) {
     std::fprintf(stderr, "tracelin-batch: no directory %s\n",
                  fs::is_directory(user, ec) ? output.parent_path().c_str() : user.c_str());

@@ -58,7 +58,8 @@ int Print(const PrintOptions& options) {
   StagingDirectory staging;
   std::string pictureName, driverName;
   fs::path driver;
-  if (!staging.Ready() || !staging.Take(fs::absolute(options.picture, ec), "picture", pictureName) ||
+  if (!staging.Ready() ||
+      !staging.Take(fs::absolute(options.picture, ec), "picture", pictureName) ||
       !FindDriver(options.driver, driver) || !staging.Take(driver, "driver", driverName)) {
     return 1;
   }

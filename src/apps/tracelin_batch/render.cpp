@@ -61,13 +61,14 @@ bool WriteOutput(const RenderOptions& options) {
   if (EndsWith(options.output, ".msp")) {
     platform::PlanarImage image;
     platform::GetImage(x1, y1, x2, y2, image);
-    const std::vector<uint8_t> bytes =
-        output::EncodePictureFile(image, static_cast<int16_t>(c.AreaRight - c.AreaLeft),
-                                  static_cast<int16_t>(c.AreaBottom - c.AreaTop), state::Run.CurrentMode);
+    const std::vector<uint8_t> bytes = output::EncodePictureFile(
+        image, static_cast<int16_t>(c.AreaRight - c.AreaLeft),
+        static_cast<int16_t>(c.AreaBottom - c.AreaTop), state::Run.CurrentMode);
     const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return platform::ReplaceHostFile(options.output, file) == platform::Replacement::Done;
   }
-  return WritePngReplacing(options.output, Crop(platform::ComposeVisibleFrame(true), x1, y1, x2, y2));
+  return WritePngReplacing(options.output,
+                           Crop(platform::ComposeVisibleFrame(true), x1, y1, x2, y2));
 }
 
 }  // namespace
@@ -112,8 +113,8 @@ int Render(const RenderOptions& options) {
   StagingDirectory staging;
   std::string name;
   if (!staging.Ready() || !staging.Take(script, "script", name)) return 1;
-  const fs::path user =
-      options.userDirectory.empty() ? script.parent_path() : fs::absolute(options.userDirectory, ec);
+  const fs::path user = options.userDirectory.empty() ? script.parent_path()
+                                                      : fs::absolute(options.userDirectory, ec);
   if (!fs::is_directory(user, ec)) {
     std::fprintf(stderr, "tracelin-batch: no directory %s\n", options.userDirectory.c_str());
     return 2;

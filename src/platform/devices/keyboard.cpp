@@ -141,7 +141,8 @@ KeyStroke TranslateKey(PcKey key, uint8_t flags) {
     return KeyStroke{};
   }
   if (ctrl) {
-    if (letter) return Stroke(std::tolower(static_cast<unsigned char>(typing->normal)) - 'a' + 1, scan);
+    if (letter)
+      return Stroke(std::tolower(static_cast<unsigned char>(typing->normal)) - 'a' + 1, scan);
     switch (typing->normal) {
       case '2': return Stroke(0, 0x03);
       case '6': return Stroke(0x1E, scan);
@@ -250,13 +251,15 @@ void HostKeyDown(PcKey key) {
     if ((flags & kAltFlag) && key.scan >= kScanKeypadFirst && key.scan <= kScanKeypadLast) {
       const char digit = kKeypadDigits[key.scan - kScanKeypadFirst];
       if (digit >= '0' && digit <= '9') {
-        Keyboard.altCode = ((Keyboard.altCode < 0 ? 0 : Keyboard.altCode) * 10 + (digit - '0')) % 256;
+        Keyboard.altCode =
+            ((Keyboard.altCode < 0 ? 0 : Keyboard.altCode) * 10 + (digit - '0')) % 256;
       }
       return;
     }
   }
   if (key.scan == kScanInsert && !(flags & (kCtrlFlag | kAltFlag))) {
-    const bool digits = ((flags & kNumLockFlag) != 0) != ((flags & (kLeftShiftFlag | kRightShiftFlag)) != 0);
+    const bool digits =
+        ((flags & kNumLockFlag) != 0) != ((flags & (kLeftShiftFlag | kRightShiftFlag)) != 0);
     if (key.extended || !digits) flags ^= kInsertFlag;
   }
   PushStroke(TranslateKey(key, flags));

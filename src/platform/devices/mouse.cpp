@@ -81,9 +81,7 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
     case 1:
       if (Mouse.cursorLevel < 0) ++Mouse.cursorLevel;
       break;
-    case 2:
-      --Mouse.cursorLevel;
-      break;
+    case 2: --Mouse.cursorLevel; break;
     case 3:
       ReadState(false);
       bx = Word(Mouse.buttons);
@@ -99,7 +97,8 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       // where the program asked even outside the driver's range (a pointer over a side panel
       // beyond the drawing area), as the program's pointer follows the motion, not the position.
       Mouse.hostX = std::clamp<int>(cx, 0, std::max(Video.info.width, 1) - 1);
-      Mouse.hostY = std::clamp<int>(dx, 0, std::max(Video.info.graphics ? Video.info.height : 200, 1) - 1);
+      Mouse.hostY =
+          std::clamp<int>(dx, 0, std::max(Video.info.graphics ? Video.info.height : 200, 1) - 1);
       Mouse.stepX = Mouse.stepY = 0;
       if (HostAttached()) CurrentHost().GetDisplay().MovePointer(Mouse.hostX, Mouse.hostY);
       break;
@@ -135,11 +134,8 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       Mouse.mickeysX = cx;
       Mouse.mickeysY = dx;
       break;
-    case 19:
-      Mouse.doubleSpeed = dx;
-      break;
-    default:
-      break;
+    case 19: Mouse.doubleSpeed = dx; break;
+    default: break;
   }
 }
 

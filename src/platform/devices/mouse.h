@@ -19,7 +19,7 @@ struct MouseState {
   int x = 0, y = 0;  // driver position
   int minX = 0, maxX = 639, minY = 0, maxY = 199;
   int buttons = 0;
-  int cursorLevel = -1;  // show / hide counter: the driver's own pointer is never drawn
+  int cursorLevel = -1;      // show / hide counter: the driver's own pointer is never drawn
   int hostX = 0, hostY = 0;  // where the host pointer was last seen
   int stepX = 0, stepY = 0;  // motion following the host pointer, not yet read
   int rawX = 0, rawY = 0;    // raw motion, not yet read

@@ -92,30 +92,21 @@ PrinterPortState* FindPort(int index) {
 
 int16_t ConditionStatus(const PrinterPortState& port) {
   switch (port.condition) {
-    case kPrinterOffline:
-      return 0;
-    case kPrinterOutOfPaper:
-      return kPaperOutStatus;
-    case kPrinterBusy:
-      return kPrinterSelected;
-    case kPrinterInError:
-      return kPrinterIoError;
-    default:
-      return kReadyStatus;
+    case kPrinterOffline: return 0;
+    case kPrinterOutOfPaper: return kPaperOutStatus;
+    case kPrinterBusy: return kPrinterSelected;
+    case kPrinterInError: return kPrinterIoError;
+    default: return kReadyStatus;
   }
 }
 
 // The status of a byte the condition refuses.
 int16_t RefusedStatus(const PrinterPortState& port) {
   switch (port.condition) {
-    case kPrinterOffline:
-      return kPrinterTimeOut;
-    case kPrinterOutOfPaper:
-      return kPaperOutStatus;
-    case kPrinterInError:
-      return kPrinterIoError;
-    default:
-      return kBusyTimeOutStatus;
+    case kPrinterOffline: return kPrinterTimeOut;
+    case kPrinterOutOfPaper: return kPaperOutStatus;
+    case kPrinterInError: return kPrinterIoError;
+    default: return kBusyTimeOutStatus;
   }
 }
 

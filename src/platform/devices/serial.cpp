@@ -25,35 +25,23 @@ int16_t StatusWord(uint8_t high, uint8_t low) {
 
 speed_t BaudConstant(int32_t baud) {
   switch (baud) {
-    case 110:
-      return B110;
-    case 150:
-      return B150;
-    case 300:
-      return B300;
-    case 600:
-      return B600;
-    case 1200:
-      return B1200;
-    case 4800:
-      return B4800;
-    case 9600:
-      return B9600;
-    default:
-      return B2400;
+    case 110: return B110;
+    case 150: return B150;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    default: return B2400;
   }
 }
 
 tcflag_t DataBitsFlag(int16_t bits) {
   switch (bits) {
-    case 5:
-      return CS5;
-    case 6:
-      return CS6;
-    case 7:
-      return CS7;
-    default:
-      return CS8;
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    default: return CS8;
   }
 }
 
@@ -65,20 +53,11 @@ void SetUpDevice(const SerialPortState& port) {
   line.c_cflag |= CLOCAL | CREAD | DataBitsFlag(port.settings.dataBits);
   if (port.settings.stopBits == 2) line.c_cflag |= CSTOPB;
   switch (port.settings.parity) {
-    case 'O':
-      line.c_cflag |= PARENB | PARODD;
-      break;
-    case 'E':
-      line.c_cflag |= PARENB;
-      break;
-    case 'M':
-      line.c_cflag |= PARENB | CMSPAR | PARODD;
-      break;
-    case 'S':
-      line.c_cflag |= PARENB | CMSPAR;
-      break;
-    default:
-      break;
+    case 'O': line.c_cflag |= PARENB | PARODD; break;
+    case 'E': line.c_cflag |= PARENB; break;
+    case 'M': line.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case 'S': line.c_cflag |= PARENB | CMSPAR; break;
+    default: break;
   }
   line.c_cc[VMIN] = 0;
   line.c_cc[VTIME] = 0;
@@ -163,15 +142,9 @@ SerialSettings DecodeSerialParameters(uint8_t parameters) {
   SerialSettings settings;
   settings.baud = kBauds[parameters >> 5];
   switch ((parameters >> 3) & 3) {
-    case 1:
-      settings.parity = 'O';
-      break;
-    case 3:
-      settings.parity = 'E';
-      break;
-    default:
-      settings.parity = 'N';
-      break;
+    case 1: settings.parity = 'O'; break;
+    case 3: settings.parity = 'E'; break;
+    default: settings.parity = 'N'; break;
   }
   settings.stopBits = (parameters & 4) ? 2 : 1;
   settings.dataBits = static_cast<int16_t>(5 + (parameters & 3));

@@ -157,26 +157,14 @@ bool RunCommand(char letter, TuneReader& reader, TuneState& state, std::vector<h
       return true;
     case 'M':
       switch (reader.Take()) {
-        case 'N':
-          state.soundingEighths = 7;
-          return true;
-        case 'L':
-          state.soundingEighths = 8;
-          return true;
-        case 'S':
-          state.soundingEighths = 6;
-          return true;
-        case 'F':
-          state.background = false;
-          return true;
-        case 'B':
-          state.background = true;
-          return true;
-        default:
-          return false;
+        case 'N': state.soundingEighths = 7; return true;
+        case 'L': state.soundingEighths = 8; return true;
+        case 'S': state.soundingEighths = 6; return true;
+        case 'F': state.background = false; return true;
+        case 'B': state.background = true; return true;
+        default: return false;
       }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -510,9 +510,7 @@ void PutImage(int x, int y, const PlanarImage& image, PutAction action) {
     uint8_t* target = pixels + At(left, screenY);
     const int64_t count = right - left + 1;
     switch (action) {
-      case PutAction::Replace:
-        std::memcpy(target, source, static_cast<size_t>(count));
-        break;
+      case PutAction::Replace: std::memcpy(target, source, static_cast<size_t>(count)); break;
       case PutAction::ExclusiveOr:
         for (int64_t k = 0; k < count; ++k) target[k] = static_cast<uint8_t>(target[k] ^ source[k]);
         break;

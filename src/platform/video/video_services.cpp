@@ -18,12 +18,9 @@ constexpr int kCellWidth = 8;
 
 bool AdapterShows(int16_t mode) {
   switch (Config.adapter) {
-    case AdapterLimit::Cga:
-      return mode == 3 || mode == 6;
-    case AdapterLimit::Ega:
-      return mode == 3 || mode == 6 || mode == 14 || mode == 16;
-    case AdapterLimit::Vga:
-      return FindMode(mode) != nullptr;
+    case AdapterLimit::Cga: return mode == 3 || mode == 6;
+    case AdapterLimit::Ega: return mode == 3 || mode == 6 || mode == 14 || mode == 16;
+    case AdapterLimit::Vga: return FindMode(mode) != nullptr;
   }
   return false;
 }

@@ -22,12 +22,12 @@ constexpr int kGraphicsPages = 2;
 struct ModeInfo {
   int16_t mode = 3;
   bool graphics = false;
-  int width = 0;       // pixels (text mode: 80 columns of 8 pixels)
-  int height = 0;      // pixels (text mode: 25 rows of 16 pixels)
+  int width = 0;   // pixels (text mode: 80 columns of 8 pixels)
+  int height = 0;  // pixels (text mode: 25 rows of 16 pixels)
   int colours = 16;
-  int planes = 4;      // bits of a pixel's colour number
-  int cellHeight = 16;  // ROM character cell height used by the BIOS in this mode
-  int pages = 1;       // video pages
+  int planes = 4;           // bits of a pixel's colour number
+  int cellHeight = 16;      // ROM character cell height used by the BIOS in this mode
+  int pages = 1;            // video pages
   bool cgaColours = false;  // palette values are 4-bit CGA colours rather than 6-bit EGA ones
 };
 
@@ -35,9 +35,9 @@ struct ModeInfo {
 const ModeInfo* FindMode(int16_t mode);
 
 struct VideoState {
-  ModeInfo info;                  // the mode in force
-  int displayPage = 0;            // page shown on the screen, used by the text services
-  int drawingPage = 0;            // page the graphics library draws into
+  ModeInfo info;        // the mode in force
+  int displayPage = 0;  // page shown on the screen, used by the text services
+  int drawingPage = 0;  // page the graphics library draws into
   // Graphics pages: info.width x info.height colour numbers each (empty in text mode).
   std::array<std::vector<uint8_t>, kGraphicsPages> pixels;
   // Text pages: character in the low byte, attribute in the high byte.

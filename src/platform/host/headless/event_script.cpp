@@ -34,19 +34,27 @@ bool ParseInt(const std::string& word, int& value) {
 
 bool ModifierFlag(const std::string& name, uint8_t& flag) {
   const std::string lower = Lower(name);
-  if (lower == "shift") flag = kLeftShiftFlag;
-  else if (lower == "ctrl") flag = kCtrlFlag;
-  else if (lower == "alt") flag = kAltFlag;
-  else return false;
+  if (lower == "shift")
+    flag = kLeftShiftFlag;
+  else if (lower == "ctrl")
+    flag = kCtrlFlag;
+  else if (lower == "alt")
+    flag = kAltFlag;
+  else
+    return false;
   return true;
 }
 
 bool ButtonBits(const std::string& name, int& bits) {
   const std::string lower = Lower(name);
-  if (lower.empty() || lower == "left") bits = 1;
-  else if (lower == "right") bits = 2;
-  else if (lower == "both") bits = 3;
-  else return false;
+  if (lower.empty() || lower == "left")
+    bits = 1;
+  else if (lower == "right")
+    bits = 2;
+  else if (lower == "both")
+    bits = 3;
+  else
+    return false;
   return true;
 }
 
@@ -259,8 +267,8 @@ bool ParseLine(const std::string& raw, int line, std::vector<ScriptStep>& steps,
     }
     int count = 0;
     const bool timeout = step.b == 4;
-    if (step.b < 0 || (timeout && (next + 2 != args.size() || !ParseInt(args[next + 1], count) ||
-                                   count < 0)) ||
+    if (step.b < 0 ||
+        (timeout && (next + 2 != args.size() || !ParseInt(args[next + 1], count) || count < 0)) ||
         (!timeout && next + 1 != args.size())) {
       problem = "expected printer [lptN] ready|offline|paperout|busy|timeout N";
       return false;
@@ -280,8 +288,7 @@ bool ParseLine(const std::string& raw, int line, std::vector<ScriptStep>& steps,
 
 }  // namespace
 
-bool ParseEventScript(const std::string& text, std::vector<ScriptStep>& steps,
-                      std::string& error) {
+bool ParseEventScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
   std::istringstream lines(text);
   int number = 0;
   for (std::string line; std::getline(lines, line);) {

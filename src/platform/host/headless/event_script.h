@@ -31,16 +31,16 @@ namespace host {
 // release); each step is taken when its device is ready for it.
 struct ScriptStep {
   enum class Kind {
-    Key,          // key with its modifier flags
-    ShiftFlags,   // set or clear flags
-    MouseMove,    // a, b: target pixel
-    MouseMotion,  // a, b: mickeys
-    MouseButtons, // a: buttons
-    Tablet,       // a, b: tablet units, c: buttons
-    Wait,         // a: ticks
-    Pause,        // a: milliseconds of real time
-    Shot,         // text: file
-    Printer,      // a: port 1..3, b: state, c: time-out count
+    Key,           // key with its modifier flags
+    ShiftFlags,    // set or clear flags
+    MouseMove,     // a, b: target pixel
+    MouseMotion,   // a, b: mickeys
+    MouseButtons,  // a: buttons
+    Tablet,        // a, b: tablet units, c: buttons
+    Wait,          // a: ticks
+    Pause,         // a: milliseconds of real time
+    Shot,          // text: file
+    Printer,       // a: port 1..3, b: state, c: time-out count
     Quit,
   };
   Kind kind = Kind::Wait;
@@ -53,8 +53,7 @@ struct ScriptStep {
 };
 
 // Parses a whole script. On an error gives false with a message naming the line.
-bool ParseEventScript(const std::string& text, std::vector<ScriptStep>& steps,
-                      std::string& error);
+bool ParseEventScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 
 // The 5-byte packet the emulated tablet sends for a position and buttons.
 std::vector<uint8_t> TabletPacket(int x, int y, int buttons);

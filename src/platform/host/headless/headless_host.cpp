@@ -126,9 +126,7 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
         }
         break;
       }
-      case ScriptStep::Kind::Printer:
-        machine.SetPrinterState(step.a, step.b, step.c);
-        break;
+      case ScriptStep::Kind::Printer: machine.SetPrinterState(step.a, step.b, step.c); break;
       case ScriptStep::Kind::Wait:
         if (waitUntil_ < 0) waitUntil_ = static_cast<int64_t>(ticks_) + step.a;
         if (static_cast<int64_t>(ticks_) < waitUntil_) return;
@@ -139,8 +137,7 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
         if (SteadyMilliseconds() < pauseUntil_) return;
         pauseUntil_ = -1;
         break;
-      case ScriptStep::Kind::Shot:
-        return;  // taken when the program waits for input
+      case ScriptStep::Kind::Shot: return;  // taken when the program waits for input
       case ScriptStep::Kind::Quit:
       case ScriptStep::Kind::Key: {
         if (device == nullptr || *device != Device::Keyboard || !machine.KeyBufferEmpty() ||

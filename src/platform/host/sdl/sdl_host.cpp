@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/devices/code_page.h"
+#include "platform/devices/keyboard.h"
 #include "platform/host/host_signals.h"
 #include "platform/host/wall_clock.h"
-#include "platform/devices/keyboard.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
 
@@ -397,16 +397,15 @@ void WindowHost::Idle(MachineInput& machine) {
   // Nothing is happening: sleep until the next input or the next clock tick, whichever comes
   // first, so that a waiting program costs almost nothing.
   const double now = MillisecondsSinceMidnight();
-  const auto toNextTick = static_cast<int>(std::ceil(kTickMilliseconds - std::fmod(now, kTickMilliseconds)));
+  const auto toNextTick =
+      static_cast<int>(std::ceil(kTickMilliseconds - std::fmod(now, kTickMilliseconds)));
   // Waiting with an event to fill: a peek would return at once for the queue's own markers.
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, std::clamp(toNextTick, 1, 60)) == 1) pending_.push_back(event);
   PumpEvents(machine);
 }
 
-uint32_t WindowHost::TicksSinceMidnight() {
-  return WallTicksSinceMidnight();
-}
+uint32_t WindowHost::TicksSinceMidnight() { return WallTicksSinceMidnight(); }
 
 void WindowHost::PumpEvents(MachineInput& machine) {
   if (TakeCloseRequest()) WindowClosed(machine);
@@ -437,8 +436,8 @@ void WindowHost::DeliverEvents(MachineInput& machine) {
       const ScanEntry* entry = FindScan(event.key.keysym.scancode);
       modifierUp = entry != nullptr && IsModifierScan(entry->scan);
     }
-    const bool early = (button && !machine.MouseObserved()) ||
-                       (modifierUp && !machine.KeyBufferEmpty());
+    const bool early =
+        (button && !machine.MouseObserved()) || (modifierUp && !machine.KeyBufferEmpty());
     if (early) {
       if (waitingSince_ == 0) waitingSince_ = NowMilliseconds();
       if (NowMilliseconds() - waitingSince_ < kDeliveryPatience) return;
@@ -454,9 +453,7 @@ void WindowHost::HandleEvent(const SDL_Event& event, MachineInput& machine) {
   if (event.type != SDL_TEXTINPUT && event.type != SDL_TEXTEDITING) SettleDeferredKey(machine);
   {
     switch (event.type) {
-      case SDL_QUIT:
-        WindowClosed(machine);
-        break;
+      case SDL_QUIT: WindowClosed(machine); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -464,12 +461,8 @@ void WindowHost::HandleEvent(const SDL_Event& event, MachineInput& machine) {
         }
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        HandleKey(event.key, machine);
-        break;
-      case SDL_TEXTINPUT:
-        HandleText(event.text.text, machine);
-        break;
+      case SDL_KEYUP: HandleKey(event.key, machine); break;
+      case SDL_TEXTINPUT: HandleText(event.text.text, machine); break;
       case SDL_MOUSEMOTION: {
         int x = 0, y = 0;
         if (ScreenPoint(event.motion.x, event.motion.y, x, y)) machine.MouseMoveTo(x, y);
@@ -487,8 +480,7 @@ void WindowHost::HandleEvent(const SDL_Event& event, MachineInput& machine) {
         machine.MouseButtons(buttons_);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }

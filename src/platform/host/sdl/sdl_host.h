@@ -19,7 +19,7 @@ struct WindowOptions {
   std::string title = "TRACELIN";
   std::string soundLog;    // tunes appended one per line; empty for none
   std::string screenshot;  // the visible screen as a PNG when the program ends; empty for none
-  int scale = 0;         // initial window scale; 0 chooses one to fit the desktop
+  int scale = 0;           // initial window scale; 0 chooses one to fit the desktop
 };
 
 // Opens the window. Gives null (with the reason in error) when no window can be opened.

@@ -89,10 +89,12 @@ inline uint8_t LetterScan(char letter, bool& extended) {
 inline uint8_t TildeScan(int number, bool& extended) {
   extended = true;
   switch (number) {
-    case 1: case 7: return kScanHome;
+    case 1:
+    case 7: return kScanHome;
     case 2: return kScanInsert;
     case 3: return kScanDelete;
-    case 4: case 8: return kScanEnd;
+    case 4:
+    case 8: return kScanEnd;
     case 5: return kScanPageUp;
     case 6: return kScanPageDown;
     default: break;

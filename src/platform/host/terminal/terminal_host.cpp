@@ -135,9 +135,7 @@ class TerminalHost final : public Host,
   void Active() override { idlePolls_ = 0; }
   void ClockRead() override {}
 
-  uint32_t TicksSinceMidnight() override {
-    return WallTicksSinceMidnight();
-  }
+  uint32_t TicksSinceMidnight() override { return WallTicksSinceMidnight(); }
   void Play(const std::vector<Tone>& tones, bool background, const std::string& text) override;
   int Run(const std::string& dir) override;
   bool Available() const override { return true; }
@@ -248,8 +246,7 @@ void TerminalHost::Idle(MachineInput& machine) {
   if (++idlePolls_ < kSleepAfterIdlePolls) return;
   // Waiting: sleep until a key, the next clock tick, or the end of an escape sequence.
   const double sinceMidnight = MillisecondsSinceMidnight();
-  const double nextTick = (std::floor(sinceMidnight / kTickMilliseconds) + 1.0) *
-                          kTickMilliseconds;
+  const double nextTick = (std::floor(sinceMidnight / kTickMilliseconds) + 1.0) * kTickMilliseconds;
   int timeout = static_cast<int>(nextTick - sinceMidnight) + 1;
   if (!bytes_.empty()) timeout = kEscapeMilliseconds;
   if (changed) timeout = 1;

@@ -6,9 +6,9 @@
 // equivalents, and places the terminal's cursor where the text cursor is. Keys arrive as the
 // bytes and escape sequences the terminal sends and reach the program as the BIOS would report
 // them. A terminal smaller than 80 x 25 shows the top-left part of the screen, and tells the
-// program its size, so that the program can say it needs more. The terminal is restored on every way out: the program's end, a fatal signal, a
-// suspension (and taken again when the program continues). A program that switches to a graphics
-// mode is refused: the terminal cannot show it.
+// program its size, so that the program can say it needs more. The terminal is restored on every
+// way out: the program's end, a fatal signal, a suspension (and taken again when the program
+// continues). A program that switches to a graphics mode is refused: the terminal cannot show it.
 #pragma once
 
 #include <memory>
