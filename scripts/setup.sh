@@ -13,7 +13,7 @@ build=${TRACELIN_BUILD_DIR:-$top/build}
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev)
 case "$purpose" in
   run) ;;
-  test) packages+=(libgtest-dev xvfb xauth xdotool) ;;
+  test) packages+=(libgtest-dev xvfb xauth xdotool clang-format) ;;
   bench) packages+=(libgtest-dev libbenchmark-dev python3-opencv python3-pil xvfb xauth xdotool) ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
