@@ -69,6 +69,18 @@ void End(Playback& p, PlaybackEnd end, int16_t resultCode = 0) {
   p.resultCode = resultCode;
 }
 
+// Every further copy of a repeated command counts as one more executed line, so that the line
+// limit bounds the work a playback does and not only the lines it reads.
+bool NextCopy(Playback& p) {
+  const int32_t limit = toolkit::Context.PlaybackLineLimit;
+  ++Player.LinesExecuted;
+  if (limit > 0 && Player.LinesExecuted > limit) {
+    End(p, PlaybackEnd::LineLimit);
+    return false;
+  }
+  return true;
+}
+
 // A command's failure: playback ends with its message.
 void Fail(Playback& p, int16_t message) { End(p, PlaybackEnd::Message, message); }
 
@@ -147,6 +159,7 @@ void PlayLine(Playback& p) {
   p.lineColour = colour;
   p.lineStyle = style;
   for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
+    if (copy > 0 && !NextCopy(p)) return;
     if (copy > 0) StepArguments(true);
     const Pixel end = Map(Engine.ArgX2, Engine.ArgY2);
     Line(Map(Engine.ArgX1, Engine.ArgY1), end, colour, StyleMask(style));
@@ -168,6 +181,7 @@ void PlayBox(Playback& p) {
   p.lineColour = colour;
   p.lineStyle = style;
   for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
+    if (copy > 0 && !NextCopy(p)) return;
     if (copy > 0) StepArguments(true);
     DrawBoxOutline(colour, StyleMask(style));
   }
@@ -180,6 +194,7 @@ void PlayFilledBox(Playback& p) {
   p.lineColour = colour;
   p.lineStyle = 1;
   for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
+    if (copy > 0 && !NextCopy(p)) return;
     if (copy > 0) StepArguments(true);
     DrawBoxOutline(colour, kSolid);
     const Pixel seed = BoxMiddle();
@@ -193,6 +208,7 @@ void PlayEllipse(Playback& p) {
   p.lineColour = colour;
   p.lineStyle = 1;
   for (int copy = 0; copy <= e.RepeatCount; ++copy) {
+    if (copy > 0 && !NextCopy(p)) return;
     if (copy > 0) StepArguments(true);
     if (e.Rotation == 0) {
       const Pixel centre = Map(e.ArgX1, e.ArgY1);
@@ -209,6 +225,7 @@ void PlayPaint(Playback& p) {
   const int16_t border = ColourOfField(5);
   p.lineColour = border;
   for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
+    if (copy > 0 && !NextCopy(p)) return;
     if (copy > 0) StepArguments(false);
     const Pixel seed = Map(Engine.ArgX1, Engine.ArgY1);
     PaintArea(seed.x, seed.y, pattern, border);
@@ -221,6 +238,7 @@ void PlayArc(Playback& p) {
   p.lineColour = colour;
   p.lineStyle = 1;
   for (int copy = 0; copy <= e.RepeatCount; ++copy) {
+    if (copy > 0 && !NextCopy(p)) return;
     const QuarterArc arc = ArcCopy(copy);
     if (e.Rotation == 0) {
       const Pixel a = Map(arc.p);

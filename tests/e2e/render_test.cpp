@@ -69,6 +69,34 @@ INSTANTIATE_TEST_SUITE_P(Scripts, Render,
                                   std::to_string(std::get<1>(test.param));
                          });
 
+// Every copy of a repeated command counts towards --max-steps: one line that repeats a fill
+// 32767 times is stopped, where one within the limit plays to its end.
+TEST(RenderFiles, TheLineLimitCountsEveryCopyOfARepeatedCommand) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("render_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  struct Case {
+    const char* line;
+    int status;
+  } cases[] = {
+      {"FILLBOX,0,0,10/1,10,32767,5", 1},
+      {"FILLBOX,0,0,10/1,10,98,5", 0},  // 99 copies, within the limit
+  };
+  for (const Case& c : cases) {
+    const std::string script = (dir / "REPEAT.OBY").string();
+    std::ofstream(script, std::ios::binary) << c.line << "\r\n";
+    const std::string errors = (dir / "repeat.err").string();
+    EXPECT_EQ(e2e::RunProgram({TRACELIN_BATCH, "render", script, "-o",
+                               (dir / "repeat.png").string(), "--max-steps", "110"},
+                              errors),
+              c.status)
+        << c.line << ": " << e2e::ReadText(errors);
+    if (c.status == 1) {
+      EXPECT_NE(e2e::ReadText(errors).find("playback stopped after 110 lines"), std::string::npos)
+          << e2e::ReadText(errors);
+    }
+  }
+}
+
 TEST(RenderFiles, APictureFileHoldsTheDrawingArea) {
   const fs::path dir = fs::path(::testing::TempDir()) / ("render_" + std::to_string(getpid()));
   fs::create_directories(dir);
