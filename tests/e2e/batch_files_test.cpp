@@ -193,3 +193,29 @@ TEST_F(BatchFiles, ADriverOfTheOtherKindIsRefusedAlikeByPrintAndPlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// An output that is one of the inputs (the script, the picture or the driver) is refused before
+// anything is written, and the input stays as it was.
+TEST_F(BatchFiles, AnOutputThatIsAnInputIsRefused) {
+  fs::copy_file(kInstall / "PLOTTER.VDV", dir_ / "PLOTTER.VDV");
+  Write("script.png", kScript);  // a script of any name, rendered over itself
+  const std::string script = Read("REF.OBY"), picture = Read("REF.MSP");
+  const std::vector<std::vector<std::string>> cases = {
+      {"render", Path("script.png"), "-o", Path("script.png")},
+      {"plot", Path("REF.OBY"), "--driver", Path("PLOTTER.VDV"), "-o", Path("REF.OBY")},
+      {"plot", Path("REF.OBY"), "--driver", Path("PLOTTER.VDV"), "-o", Path("PLOTTER.VDV")},
+      {"print", Path("REF.MSP"), "--driver", "DOT9.RDV", "-o", Path("REF.MSP")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c), 2) << c[0] << " " << c.back() << ": " << Errors();
+    EXPECT_NE(Errors().find("is also an input; nothing is written"), std::string::npos) << Errors();
+  }
+  EXPECT_EQ(Read("script.png"), kScript);
+  EXPECT_EQ(Read("REF.OBY"), script);
+  EXPECT_EQ(Read("REF.MSP"), picture);
+  EXPECT_EQ(Read("PLOTTER.VDV"), e2e::ReadText((kInstall / "PLOTTER.VDV").string()));
+}
+
+}  // namespace

@@ -206,4 +206,16 @@ int PlayLoadedScript(int16_t mode, long maxSteps, DrawingFont& font) {
   return status;
 }
 
+bool OutputIsAnInput(const std::string& output, const std::vector<std::filesystem::path>& inputs) {
+  std::error_code ec;
+  for (const std::filesystem::path& input : inputs) {
+    if (std::filesystem::equivalent(output, input, ec)) {
+      std::fprintf(stderr, "tracelin-batch: the output %s is also an input; nothing is written\n",
+                   output.c_str());
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace batch

@@ -40,6 +40,10 @@ class StagingDirectory {
 // (having said where it looked) when there is none. Before StartRun, which maps C: anew.
 bool FindDriver(const std::string& given, std::filesystem::path& found);
 
+// True (having said so) when the output names the same file as one of the inputs: writing it
+// would destroy what the run reads.
+bool OutputIsAnInput(const std::string& output, const std::vector<std::filesystem::path>& inputs);
+
 // Maps the installation on C: (read only, the start directory) and drives on D:, E: ... in
 // turn; resets the program for a run in which every end through EndProgram is a failure and
 // messages go to standard error; reads the text files. Printers are to be set up before.

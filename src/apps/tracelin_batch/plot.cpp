@@ -67,8 +67,10 @@ int Plot(const PlotOptions& options) {
   StagingDirectory staging;
   std::string scriptName, driverName;
   fs::path driver;
+  if (!FindDriver(options.driver, driver)) return 1;
+  if (OutputIsAnInput(options.output, {script, driver})) return 2;
   if (!staging.Ready() || !staging.Take(script, "script", scriptName) ||
-      !FindDriver(options.driver, driver) || !staging.Take(driver, "driver", driverName)) {
+      !staging.Take(driver, "driver", driverName)) {
     return 1;
   }
   const fs::path user = options.userDirectory.empty() ? script.parent_path()

@@ -58,9 +58,11 @@ int Print(const PrintOptions& options) {
   StagingDirectory staging;
   std::string pictureName, driverName;
   fs::path driver;
+  if (!FindDriver(options.driver, driver)) return 1;
+  if (OutputIsAnInput(options.output, {fs::absolute(options.picture, ec), driver})) return 2;
   if (!staging.Ready() ||
       !staging.Take(fs::absolute(options.picture, ec), "picture", pictureName) ||
-      !FindDriver(options.driver, driver) || !staging.Take(driver, "driver", driverName)) {
+      !staging.Take(driver, "driver", driverName)) {
     return 1;
   }
 

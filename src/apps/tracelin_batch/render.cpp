@@ -112,6 +112,7 @@ int Render(const RenderOptions& options) {
   const fs::path script = fs::absolute(options.script, ec);
   StagingDirectory staging;
   std::string name;
+  if (OutputIsAnInput(options.output, {script})) return 2;
   if (!staging.Ready() || !staging.Take(script, "script", name)) return 1;
   const fs::path user = options.userDirectory.empty() ? script.parent_path()
                                                       : fs::absolute(options.userDirectory, ec);
