@@ -1,6 +1,7 @@
 #include "resources/config_file.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -138,6 +139,34 @@ void DecodeConfig(const std::vector<uint8_t>& bytes) {
 
 bool TwoColourMode() { return Config.GraphicsMode == 6 || Config.GraphicsMode == 17; }
 
+// Whether a decoded record can be used: its screen values are those of its adapter choice, and
+// the values that later choose colours, devices and ports lie in their ranges. A record that
+// fails is damaged, and is treated as one of another version.
+bool UsableRecord() {
+  const state::Configuration record = Config;
+  const auto within = [](int value, int low, int high) { return low <= value && value <= high; };
+  bool usable = SetAdapterValues(record.AdapterKind);
+  const state::Configuration& adapter = Config;
+  usable = usable && record.GraphicsMode == adapter.GraphicsMode &&
+           record.PlaneCount == adapter.PlaneCount && record.CellWidth == adapter.CellWidth &&
+           record.CellHeight == adapter.CellHeight && record.TextRows == adapter.TextRows &&
+           record.PanelSlot == adapter.PanelSlot && record.TextMode == adapter.TextMode &&
+           record.MaxColour == adapter.MaxColour && record.PaletteMax == adapter.PaletteMax &&
+           record.AreaLeft == adapter.AreaLeft && record.AreaRight == adapter.AreaRight &&
+           record.AreaTop == adapter.AreaTop && record.AreaBottom == adapter.AreaBottom;
+  Config = record;
+  for (const int16_t colour : {record.BackColour, record.CurrentColour, record.FrameColour,
+                               record.AccentColour, record.MessageColour, record.ShadeColour1,
+                               record.ShadeColour2, record.ShadeColour3, record.ShadeColour4}) {
+    usable = usable && within(colour, 0, 15);
+  }
+  return usable && within(record.SetupChoice, 0, 2) && within(record.InputDevice, 1, 3) &&
+         within(record.MouseSpeed, 0, 16) && within(record.PrinterPort, 0, 2) &&
+         within(record.TabletPort, 0, 1) && within(record.TabletResolution, 0, 32767) &&
+         within(record.TabletButtonBase, 0, 7) && std::isfinite(record.TabletWidth) &&
+         std::isfinite(record.TabletHeight) && std::isfinite(record.AspectRatio);
+}
+
 }  // namespace
 
 void ReadConfig(int16_t& status) {
@@ -155,7 +184,12 @@ void ReadConfig(int16_t& status) {
     status = 1;
     return;
   }
+  const state::Configuration before = Config;
   DecodeConfig(bytes);
+  if (!UsableRecord()) {
+    Config = before;
+    status = 1;
+  }
 }
 
 void WriteConfig(int16_t& status) {

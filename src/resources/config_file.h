@@ -12,8 +12,10 @@ constexpr const char* kConfigFileName = "TRACELIN.CFG";
 constexpr size_t kConfigRecordSize = 164;
 
 // status 0: read into state::Config. 1: there is no configuration to read: the file is missing
-// (no message), holds another version or is shorter than a record; state::Config is left as it
-// was, and the start-up runs the setup dialog, which writes a new file.
+// (no message), holds another version, is shorter than a record or is damaged (screen values
+// that are not those of its adapter choice, a colour, device or port out of its range);
+// state::Config is left as it was, and the start-up runs the setup dialog, which writes a new
+// file.
 void ReadConfig(int16_t& status);
 
 // Derives the colours, checks the current drive (the check shows its own messages) and writes the

@@ -199,12 +199,14 @@ TEST_F(DeviceOutputTest, ChoosingADriverTakesItsValuesAndSavesTheConfiguration) 
     EXPECT_EQ(host_.PendingSteps(), 0u);
     ASSERT_EQ(platform::FileExists("C:\\TRACELIN.CFG"), c.saved);
     if (c.saved) {
-      Config.RasterDriverName.clear();
-      Config.VectorDriverName.clear();
-      resources::ReadConfig(status);
-      EXPECT_EQ(status, 0);
-      EXPECT_EQ(Config.RasterDriverName, c.raster);
-      EXPECT_EQ(Config.VectorDriverName, c.vector);
+      // The record's two name fields (the fixture's screen values are no installation's, so the
+      // record is looked at rather than read back).
+      std::vector<uint8_t> record;
+      ASSERT_EQ(platform::ReadWholeFile("C:\\TRACELIN.CFG", record), platform::kDosOk);
+      ASSERT_EQ(record.size(), 164u);
+      const std::string names(record.begin() + 140, record.end());
+      EXPECT_EQ(names, (c.raster + std::string(12 - c.raster.size(), ' ')) +
+                           (c.vector + std::string(12 - c.vector.size(), ' ')));
     }
   }
 }

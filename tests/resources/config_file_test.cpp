@@ -248,6 +248,40 @@ TEST_F(ConfigFileTest, NoUsableFileLeavesTheConfigurationAndShowsNothing) {
   ExpectSameConfig(Config, before);
 }
 
+// A record whose values cannot be this program's is damaged: it is treated as one of another
+// version (the setup runs) and nothing of it is taken, so no later shift or index sees it.
+TEST_F(ConfigFileTest, ADamagedRecordIsTreatedAsAForeignOne) {
+  struct Case {
+    const char* what;
+    size_t offset;
+    int16_t value;
+  } cases[] = {
+      {"adapter choice 9", 4, 9},      {"planes shifted by 350", 10, 350},
+      {"cell height 0", 14, 0},        {"area right beyond the screen", 22, 5000},
+      {"current colour 99", 32, 99},   {"pointing device 7", 48, 7},
+      {"printer port 5", 52, 5},       {"tablet port -32768", 54, -32768},
+      {"tablet buttons 511", 66, 511},
+  };
+  for (const Case& c : cases) {
+    Begin();
+    ConfigureTabletInstallation();
+    int16_t status = -1;
+    WriteConfig(status);
+    ASSERT_EQ(status, 0);
+    std::vector<uint8_t> record = HostFile();
+    ReadConfig(status);
+    ASSERT_EQ(status, 0) << "the undamaged record";
+    record[c.offset] = static_cast<uint8_t>(c.value & 0xFF);
+    record[c.offset + 1] = static_cast<uint8_t>((c.value >> 8) & 0xFF);
+    PutHostFile(record);
+    state::ResetProgramState();
+    const Configuration before = Config;
+    ReadConfig(status);
+    EXPECT_EQ(status, 1) << c.what;
+    ExpectSameConfig(Config, before);
+  }
+}
+
 struct WriteFailure {
   const char* name;
   bool readOnly;       // C: reports write protection
