@@ -102,6 +102,9 @@ TEST_F(DriverFilesTest, TheDrawingProgramReadsKeysAndDecodesControlSequences) {
       {"LF line ends, empty lines, a lone ; and an empty value",
        "QV01=1\n\n;\nQV 2=\nQV 3=1\n",
        {{1, "1"}, {3, "1"}}},
+      {"255 is the last byte a group can give",
+       "QV01=1\r\nQV 7=027255\r\n",
+       {{1, "1"}, {7, "\x1b\xff"}}},
       {"an empty file is a driver without keys", "", {}},
       {"Ctrl+Z ends the file", "QV01=1\r\nQV 3=1\r\n\x1a", {{1, "1"}, {3, "1"}}},
       {"a key beyond the table is skipped", "QV01=1\r\nQV99=5\r\nQV 3=1", {{1, "1"}, {3, "1"}}},
@@ -133,6 +136,7 @@ TEST_F(DriverFilesTest, BothReadersRefuseWrongLines) {
       "QV01=1\r\n \r\n",          // a blank line is not empty
       "QV01=9\r\n",               // no such device type
       "QV01=1\r\nQV07=300\r\n",   // not a byte
+      "QV01=1\r\nQV07=256\r\n",   // one past the last byte
       "QV01=1\r\nQV07=02A\r\n",   // not a number
   };
   for (const char* text : refused) {

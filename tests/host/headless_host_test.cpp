@@ -103,11 +103,16 @@ TEST_F(HeadlessTest, ATimedPauseIsNotAWaitForInput) {
   Start("");
   // A pause reads the clock between its keyboard polls: the run goes on.
   int16_t h = 0, m = 0, s = 0, hs = 0;
+  const auto hundredths = [&] { return ((h * 60 + m) * 60 + s) * 100 + hs; };
+  platform::TimeOfDay(h, m, s, hs);
+  const int before = hundredths();
   for (int i = 0; i < 50; ++i) {
     Poll();
     platform::TimeOfDay(h, m, s, hs);
   }
-  SUCCEED();
+  // Still running (a wait for input would have ended the process), and the clock went on: at
+  // least one tick (about 5.5 hundredths) for every reading.
+  EXPECT_GE(hundredths() - before, 50 * 5);
 }
 
 TEST_F(HeadlessTest, TabletPacketsArriveOnTheSerialPortWhenItIsEmpty) {

@@ -81,6 +81,11 @@ TEST_F(DosDrives, PathsCannotLeaveTheDrive) {
   fs::create_symlink(outside / "NOTHING", c / "SUB" / "DANGLING");
   fs::create_symlink("../ROOT.TXT", c / "SUB" / "INSIDE.TXT");
   fs::create_directory_symlink("..", c / "SUB" / "UP");
+  // A sibling whose name starts with the drive's own: inside by its first characters only.
+  const fs::path sibling = c.parent_path() / (c.filename().string() + "2");
+  PutFile(sibling / "NEAR.TXT", "near");
+  fs::create_symlink(sibling / "NEAR.TXT", c / "NEAR.TXT");
+  fs::create_directory_symlink(sibling, c / "NEARBY");
 
   struct Case {
     const char* path;
@@ -99,6 +104,8 @@ TEST_F(DosDrives, PathsCannotLeaveTheDrive) {
       {"C:\\SUB\\LEAK.TXT", kDosAccessDenied, ""},
       {"C:\\SUB\\REL.TXT", kDosAccessDenied, ""},
       {"C:\\SUB\\DANGLING", kDosAccessDenied, ""},
+      {"C:\\NEAR.TXT", kDosAccessDenied, ""},
+      {"C:\\NEARBY\\NEAR.TXT", kDosAccessDenied, ""},
   };
   const fs::path root = fs::canonical(c);
   for (const Case& k : cases) {
