@@ -120,9 +120,9 @@ TEST_F(PlayerTest, APlayedScriptDrawsItsShapes) {
   Engine.FillMode = 3;
   Play({"SCALE,1,1", "WINDOW,0,0,535,445", "ROTATE,0", "CLEAR", "FILLMODE,2", "COLOR,5",
         "BOX,10,10,100,50", "FILLBOX,200,10,300,50,,4", "LINE,0,100,535,100,,3,3", "LINETO,535,200",
-        "ELLIPSE,400,300,50,20", "CLEAR,,,1,1", "LINE,-40,120,40,120"});
+        "ELLIPSE,400,300,50,20", "CLEAR,,,1,1", "LINE,-40,120,40,120", "LINETO,-3000,-900"});
   EXPECT_EQ(Player.LastEnd, PlaybackEnd::ScriptEnded);
-  EXPECT_EQ(Player.LinesExecuted, 13);
+  EXPECT_EQ(Player.LinesExecuted, 14);
   EXPECT_EQ(Config.CurrentColour, 4);
   EXPECT_EQ(Engine.FillMode, 2);
   EXPECT_EQ(ColourAt(10, 10), 4);  // the box in the colour set
@@ -136,9 +136,19 @@ TEST_F(PlayerTest, APlayedScriptDrawsItsShapes) {
   EXPECT_EQ(ColourAt(535, 150), 2);  // the line on in the line's colour and style
   EXPECT_EQ(ColourAt(450, 300), 4);
   EXPECT_EQ(ColourAt(400, 300), 0);
-  // Nothing outside the drawing area.
+  // Nothing outside the drawing area, also of a line on far beyond it.
   EXPECT_EQ(ColourAt(0, 120), 4);
-  EXPECT_EQ(platform::GetPixel(Config.AreaLeft - 1, Map(0, 120).y), 0);
+  int outside = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const bool inArea = x >= Config.AreaLeft && x <= Config.AreaRight && y >= Config.AreaTop &&
+                          y <= Config.AreaBottom;
+      if (!inArea && platform::GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)) != 0) {
+        ++outside;
+      }
+    }
+  }
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(PlayerTest, ClearWithoutCornersClearsTheAreaAndWithHalfOfThemNothing) {
