@@ -188,12 +188,19 @@ void DrawStackedAreas(const Plot& p) {
   }
 }
 
-std::string ShareText(float share) {
-  const int tenths = static_cast<int>(std::floor(share * 10));
-  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
+}  // namespace
+
+float Percentage(float value, float total) {
+  float share = value * 100 / total;
+  // A value near the top of single precision overflows when multiplied first.
+  if (!std::isfinite(share)) share = value / total * 100;
+  return std::isfinite(share) ? std::clamp(share, 0.0f, 100.0f) : 0.0f;
 }
 
-}  // namespace
+std::string ShareText(float share) {
+  const int tenths = static_cast<int>(std::floor(std::clamp(share, 0.0f, 100.0f) * 10));
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
+}
 
 void DrawKind(const Plot& p, int16_t kind) {
   switch (kind) {
@@ -222,7 +229,9 @@ void DrawPieChart(const Plot& p, int16_t series) {
   int16_t start = 0;
   for (int16_t r = p.firstRow; r <= p.lastRow; ++r) {
     const float v = std::fabs(Value(r, series));
-    const int16_t sweep = Pixel(v * 360 / total);
+    float degrees = v * 360 / total;
+    if (!std::isfinite(degrees)) degrees = Percentage(v, total) * 3.6f;
+    const int16_t sweep = Pixel(degrees);
     if (sweep == 0) continue;  // no slice: its radius would cut through its neighbour
     const float middle =
         (static_cast<float>(start) + static_cast<float>(sweep) / 2) * engine::kPi / 180;
@@ -233,7 +242,7 @@ void DrawPieChart(const Plot& p, int16_t series) {
     engine::DrawPie(Pixel(ox), Pixel(oy), Pixel(radius), start, sweep,
                     static_cast<int16_t>(colour + 1), Config.CurrentColour);
     if (whole) {
-      const std::string label = ShareText(v * 100 / total);
+      const std::string label = ShareText(Percentage(v, total));
       float lx = cx + 20 * cw * std::cos(middle);
       const float ly = cy - 20 * cw * std::sin(middle) * aspect;
       if (lx < 40 * cw) lx -= 6 * static_cast<float>(label.size());

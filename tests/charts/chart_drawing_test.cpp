@@ -338,6 +338,8 @@ TEST_F(ChartDrawingTest, TitleLabelsAndLegendAreRecordedTexts) {
        {"100%"}},
       {"100 % bars", {{10, 5}}, {"5", "5"}, "B", {"100%", ",0"}, {",20", ",10"}},
       {"a pie", {{5}, {5}, {5}, {5}}, {"8"}, "B", {"Sales", "25.0%", "NORTH"}, {"Jan", "SOUTH"}},
+      // A value near the top of single precision: its share is the whole, with no overflow.
+      {"a pie of 1e38 and 60", {{1e38f}, {60}}, {"8"}, "B", {"100.0%"}, {"-", "inf"}},
       {"eight series below: names cut to 6",
        {{1, 2, 3, 4, 5, 6, 7, 8}},
        {"1", "1", "1", "1", "1", "1", "1", "1"},
