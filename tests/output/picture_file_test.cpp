@@ -37,9 +37,10 @@ TEST(PictureFile, ALargePictureRunsOnOverRecords) {
   const platform::PlanarImage image = platform::PlanarImage::Blank(536, 446, 4);
   const std::vector<uint8_t> file = EncodePictureFile(image, 535, 445, 18);
   const size_t used = 32 + 34 * 2 * 4 * 446;
-  EXPECT_EQ(file.size(), (used + 511) / 512 * 512);
+  ASSERT_EQ(file.size(), (used + 511) / 512 * 512);
   EXPECT_EQ(file[used - 1], 0xFF);  // blank pixels are set bits in the file
-  EXPECT_EQ(file[used], 0);
+  // The picture fills its last record exactly here; what would pad a record is zeros.
+  for (size_t at = used; at < file.size(); ++at) EXPECT_EQ(file[at], 0) << at;
 }
 
 }  // namespace
