@@ -4,6 +4,9 @@
 #   scripts/setup.sh run     the programs
 #   scripts/setup.sh test    the programs and the tests (adds the window test's X tools)
 #   scripts/setup.sh bench   the programs and the benchmarks
+#   scripts/setup.sh sanitize  the programs and the tests once more, with the address and
+#                            undefined-behaviour sanitizers, in build-sanitize/
+#                            (TRACELIN_SANITIZE_BUILD_DIR)
 set -euo pipefail
 
 purpose=${1:-run}
@@ -13,9 +16,9 @@ build=${TRACELIN_BUILD_DIR:-$top/build}
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev)
 case "$purpose" in
   run) ;;
-  test) packages+=(libgtest-dev xvfb xauth xdotool clang-format) ;;
+  test | sanitize) packages+=(libgtest-dev xvfb xauth xdotool clang-format) ;;
   bench) packages+=(libgtest-dev libbenchmark-dev python3-opencv python3-pil xvfb xauth xdotool) ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|bench|sanitize" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -40,5 +43,13 @@ fi
 options=(-DTRACELIN_TESTS=OFF)
 [ "$purpose" = test ] && options=(-DTRACELIN_TESTS=ON -DTRACELIN_WERROR=ON)
 [ "$purpose" = bench ] && options=(-DTRACELIN_TESTS=ON -DTRACELIN_BENCH=ON)
+if [ "$purpose" = sanitize ]; then
+  build=${TRACELIN_SANITIZE_BUILD_DIR:-$top/build-sanitize}
+  # Every report ends the program, so a finding fails its test.
+  checks="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all"
+  options=(-DTRACELIN_TESTS=ON -DCMAKE_BUILD_TYPE=Debug
+           "-DCMAKE_CXX_FLAGS=$checks -fno-omit-frame-pointer"
+           "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined")
+fi
 cmake -S "$top" -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
