@@ -35,7 +35,7 @@ void StartEmptyDrawing(std::string& drawingName) {
   Engine.DrawingScript[4] = Keyword(214);
   Engine.DrawingScript[5] = Keyword(232) + "," + std::to_string(Engine.FillMode);
   Engine.DrawingScript[6] = Keyword(215) + "," + std::to_string(config.CurrentColour + 1);
-  Engine.RecordCursor = 6;
+  Engine.RecordCursor = kPrologueLines;
   // Nothing recorded before belongs to this drawing: the next item neither folds into nor
   // continues an earlier one.
   Engine.LastAction = 0;

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+// The lines a new drawing's script starts with: scale, window, rotation, clear, fill mode, colour.
+constexpr int16_t kPrologueLines = 6;
+
 // A new drawing. On a graphics screen the user is asked first (ConfirmQuestion), and the negative
 // answer leaves the drawing, its name and recording as they were; in text mode, as at start-up,
 // nothing is asked. recordingFlag is RecordingOn afterwards.

@@ -308,7 +308,7 @@ void OpenScript() {
 
 // Whether the script holds no more than its prologue.
 bool OnlyPrologue() {
-  for (size_t slot = 7; slot <= engine::kScriptSlots; ++slot) {
+  for (size_t slot = engine::kPrologueLines + 1; slot <= engine::kScriptSlots; ++slot) {
     if (!engine::Engine.DrawingScript[slot].empty()) return false;
   }
   return true;

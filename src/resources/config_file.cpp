@@ -139,14 +139,58 @@ void DecodeConfig(const std::vector<uint8_t>& bytes) {
 
 bool TwoColourMode() { return Config.GraphicsMode == 6 || Config.GraphicsMode == 17; }
 
+// SetAdapterValues into a record of its own.
+bool AdapterValues(int16_t choice, state::Configuration& c) {
+  struct Mode {
+    int16_t graphicsMode, planes, cellHeight, textRows, paletteMax, maxColour;
+    float aspect;
+  };
+  static constexpr std::array<Mode, 6> kModes{{
+      {18, 4, 16, 30, 63, 15, 0.95f},
+      {17, 1, 16, 30, 63, 1, 0.95f},
+      {17, 1, 16, 30, 63, 1, 0.95f},
+      {16, 4, 14, 25, 63, 15, 0.75f},
+      {14, 4, 8, 25, 63, 15, 0.43f},
+      {6, 1, 8, 25, 15, 1, 0.43f},
+  }};
+  if (choice < 1 || choice > 6) return false;
+  const Mode& mode = kModes[static_cast<size_t>(choice - 1)];
+  c.AdapterKind = choice;
+  c.GraphicsMode = mode.graphicsMode;
+  c.PlaneCount = mode.planes;
+  c.CellWidth = 8;
+  c.CellHeight = mode.cellHeight;
+  c.TextRows = mode.textRows;
+  c.PaletteMax = mode.paletteMax;
+  c.AspectRatio = mode.aspect;
+  c.MaxColour = mode.maxColour;
+  c.BackColour = 0;
+  c.PanelSlot = base::Cint(static_cast<double>(c.CellHeight) * c.TextRows / 25);
+  c.TextMode = 3;
+  c.AreaLeft = static_cast<int16_t>(8 * c.CellWidth);
+  c.AreaRight = static_cast<int16_t>(72 * c.CellWidth - 1);
+  c.AreaTop = static_cast<int16_t>(2 * c.CellHeight + 1);
+  c.AreaBottom = static_cast<int16_t>(c.CellHeight * c.TextRows - 2);
+  for (int16_t k = 0; k < 16; ++k) {
+    c.Palette[static_cast<size_t>(k)] = k == 8 ? int16_t{55} : k > 8 ? int16_t(k + 48) : k;
+  }
+  if (c.GraphicsMode == 6) {
+    c.Palette[0] = 15;
+    c.Palette[1] = 0;
+  } else if (c.GraphicsMode == 17) {
+    c.Palette[0] = 0;
+    c.Palette[1] = 15;
+  }
+  return true;
+}
+
 // Whether a decoded record can be used: its screen values are those of its adapter choice, and
 // the values that later choose colours, devices and ports lie in their ranges. A record that
 // fails is damaged, and is treated as one of another version.
-bool UsableRecord() {
-  const state::Configuration record = Config;
+bool UsableRecord(const state::Configuration& record) {
   const auto within = [](int value, int low, int high) { return low <= value && value <= high; };
-  bool usable = SetAdapterValues(record.AdapterKind);
-  const state::Configuration& adapter = Config;
+  state::Configuration adapter;
+  bool usable = AdapterValues(record.AdapterKind, adapter);
   usable = usable && record.GraphicsMode == adapter.GraphicsMode &&
            record.PlaneCount == adapter.PlaneCount && record.CellWidth == adapter.CellWidth &&
            record.CellHeight == adapter.CellHeight && record.TextRows == adapter.TextRows &&
@@ -154,7 +198,6 @@ bool UsableRecord() {
            record.MaxColour == adapter.MaxColour && record.PaletteMax == adapter.PaletteMax &&
            record.AreaLeft == adapter.AreaLeft && record.AreaRight == adapter.AreaRight &&
            record.AreaTop == adapter.AreaTop && record.AreaBottom == adapter.AreaBottom;
-  Config = record;
   for (const int16_t colour : {record.BackColour, record.CurrentColour, record.FrameColour,
                                record.AccentColour, record.MessageColour, record.ShadeColour1,
                                record.ShadeColour2, record.ShadeColour3, record.ShadeColour4}) {
@@ -186,7 +229,7 @@ void ReadConfig(int16_t& status) {
   }
   const state::Configuration before = Config;
   DecodeConfig(bytes);
-  if (!UsableRecord()) {
+  if (!UsableRecord(Config)) {
     Config = before;
     status = 1;
   }
@@ -222,49 +265,6 @@ void DeriveColours() {
   c.ShadeColour4 = shade(3);
 }
 
-bool SetAdapterValues(int16_t choice) {
-  struct Mode {
-    int16_t graphicsMode, planes, cellHeight, textRows, paletteMax, maxColour;
-    float aspect;
-  };
-  static constexpr std::array<Mode, 6> kModes{{
-      {18, 4, 16, 30, 63, 15, 0.95f},
-      {17, 1, 16, 30, 63, 1, 0.95f},
-      {17, 1, 16, 30, 63, 1, 0.95f},
-      {16, 4, 14, 25, 63, 15, 0.75f},
-      {14, 4, 8, 25, 63, 15, 0.43f},
-      {6, 1, 8, 25, 15, 1, 0.43f},
-  }};
-  if (choice < 1 || choice > 6) return false;
-  const Mode& mode = kModes[static_cast<size_t>(choice - 1)];
-  state::Configuration& c = Config;
-  c.AdapterKind = choice;
-  c.GraphicsMode = mode.graphicsMode;
-  c.PlaneCount = mode.planes;
-  c.CellWidth = 8;
-  c.CellHeight = mode.cellHeight;
-  c.TextRows = mode.textRows;
-  c.PaletteMax = mode.paletteMax;
-  c.AspectRatio = mode.aspect;
-  c.MaxColour = mode.maxColour;
-  c.BackColour = 0;
-  c.PanelSlot = base::Cint(static_cast<double>(c.CellHeight) * c.TextRows / 25);
-  c.TextMode = 3;
-  c.AreaLeft = static_cast<int16_t>(8 * c.CellWidth);
-  c.AreaRight = static_cast<int16_t>(72 * c.CellWidth - 1);
-  c.AreaTop = static_cast<int16_t>(2 * c.CellHeight + 1);
-  c.AreaBottom = static_cast<int16_t>(c.CellHeight * c.TextRows - 2);
-  for (int16_t k = 0; k < 16; ++k) {
-    c.Palette[static_cast<size_t>(k)] = k == 8 ? int16_t{55} : k > 8 ? int16_t(k + 48) : k;
-  }
-  if (c.GraphicsMode == 6) {
-    c.Palette[0] = 15;
-    c.Palette[1] = 0;
-  } else if (c.GraphicsMode == 17) {
-    c.Palette[0] = 0;
-    c.Palette[1] = 15;
-  }
-  return true;
-}
+bool SetAdapterValues(int16_t choice) { return AdapterValues(choice, Config); }
 
 }  // namespace resources
