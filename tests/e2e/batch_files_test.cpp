@@ -175,9 +175,9 @@ TEST_F(BatchFiles, ADriverOfTheOtherKindIsRefusedAlikeByPrintAndPlot) {
   };
   const KindCase cases[] = {
       {"plot", "REF.OBY", "DOT9.RDV",
-       "DOT9.RDV is a raster driver (type 1); plot needs a vector driver"},
+       "DOT9.RDV is a raster driver (type 1); plot needs a vector driver (types 7 and 8, .VDV)"},
       {"print", "REF.MSP", "PLOTTER.VDV",
-       "PLOTTER.VDV is a vector driver (type 8); print needs a raster driver"},
+       "PLOTTER.VDV is a vector driver (type 8); print needs a raster driver (types 1 to 6, .RDV)"},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.command);

@@ -7,6 +7,7 @@
 
 #include "apps/common/host_options.h"
 #include "base/basic_numbers.h"
+#include "drivers/device_kinds.h"
 #include "drivers/driver_files.h"
 #include "engine/device_jobs.h"
 #include "engine/drawing_tables.h"
@@ -46,6 +47,18 @@ std::string DosCharacters(const std::string& text, size_t count) {
     if (kept.size() < count && platform::IsDosNameCharacter(character)) kept += character;
   }
   return platform::UpperDosName(kept);
+}
+
+// The driver types of one family as the kinds table has them, such as "types 1 to 6".
+std::string TypesOf(bool raster) {
+  int first = 0, last = 0;
+  for (const drivers::DeviceKind& kind : drivers::kDeviceKinds) {
+    if (kind.number == 0 || kind.raster != raster) continue;
+    if (first == 0) first = kind.number;
+    last = kind.number;
+  }
+  return "types " + std::to_string(first) + (last == first + 1 ? " and " : " to ") +
+         std::to_string(last);
 }
 
 }  // namespace
@@ -166,9 +179,9 @@ bool DriverOfKind(const std::string& drive, const std::string& name, bool raster
   const char* kind = rasterType   ? "a raster driver"
                      : vectorType ? "a vector driver"
                                   : "of no known kind";
-  std::fprintf(stderr, "tracelin-batch: %s is %s (type %d); %s needs a %s driver (%s)\n",
+  std::fprintf(stderr, "tracelin-batch: %s is %s (type %d); %s needs a %s driver (%s, .%s)\n",
                name.c_str(), kind, type, raster ? "print" : "plot", raster ? "raster" : "vector",
-               raster ? "types 1 to 6, .RDV" : "types 7 and 8, .VDV");
+               TypesOf(raster).c_str(), raster ? "RDV" : "VDV");
   return false;
 }
 
@@ -206,10 +219,10 @@ int PlayLoadedScript(int16_t mode, long maxSteps, DrawingFont& font) {
   return status;
 }
 
-bool OutputIsAnInput(const std::string& output, const std::vector<std::filesystem::path>& inputs) {
+bool OutputIsAnInput(const std::string& output, const std::vector<fs::path>& inputs) {
   std::error_code ec;
-  for (const std::filesystem::path& input : inputs) {
-    if (std::filesystem::equivalent(output, input, ec)) {
+  for (const fs::path& input : inputs) {
+    if (fs::equivalent(output, input, ec)) {
       std::fprintf(stderr, "tracelin-batch: the output %s is also an input; nothing is written\n",
                    output.c_str());
       return true;
