@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "apps/tracelin_batch/batch_run.h"
 #include "apps/tracelin_batch/command_arguments.h"
@@ -12,6 +10,7 @@
 #include "engine/script_player.h"
 #include "files/file_checks.h"
 #include "platform/devices/printer.h"
+#include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 #include "platform/machine.h"
 #include "state/program_state.h"
@@ -108,10 +107,8 @@ int Plot(const PlotOptions& options) {
   bool wrote = true;
   if (drivers::KindOf(jobs.DeviceType).pageDevice) {
     made = platform::PrinterReceived(1);
-  } else if (fs::exists(staging.Path() / plotted, ec)) {
-    std::ifstream file(staging.Path() / plotted, std::ios::binary);
-    made.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    wrote = !file.bad();
+  } else if (platform::FileExists(jobs.PresetFile)) {
+    wrote = platform::ReadWholeFile(jobs.PresetFile, made) == platform::kDosOk;
   } else {
     return status;
   }
