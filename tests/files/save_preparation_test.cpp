@@ -36,12 +36,7 @@ class SavePreparationTest : public testing_support::ProgramFixture {
     engine::BuildDrawingTables();
     toolkit::BuildPointerImages();
     state::Run.InputMode = 1;
-    state::Texts.DialogueText[175] = "Cancel";
-    state::Texts.DialogueText[176] = "OK";
-    state::Texts.DialogueText[177] = "File name:";
-    state::Texts.DialogueText[178] = "Drive";
-    state::Texts.DialogueText[182] = "Replace the file? (Y/N)";
-    state::Texts.DialogueText[198] = "Y";
+    testing_support::SetSaveTexts();
     for (int n = 1; n <= 64; ++n) state::Texts.ErrorText[n] = "E" + std::to_string(n);
     std::filesystem::remove_all(dir_ / "drives");
     for (const char letter : {'A', 'C'}) {

@@ -31,12 +31,7 @@ class ScriptFilesTest : public testing_support::ProgramFixture {
     Start(mode, events);
     engine::BuildDrawingTables();
     toolkit::BuildPointerImages();
-    state::Texts.DialogueText[175] = "Cancel";
-    state::Texts.DialogueText[176] = "OK";
-    state::Texts.DialogueText[177] = "File name:";
-    state::Texts.DialogueText[178] = "Drive";
-    state::Texts.DialogueText[182] = "Replace the file? (Y/N)";
-    state::Texts.DialogueText[198] = "Y";
+    testing_support::SetSaveTexts();
     engine::ResetEngine();
     files::ResetFileChecks();
     for (int n = 1; n <= 64; ++n) state::Texts.ErrorText[n] = "MESSAGE " + std::to_string(n);

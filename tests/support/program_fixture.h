@@ -20,6 +20,16 @@
 
 namespace testing_support {
 
+// The texts a save shows: the name prompt with its answer fields and the replace question.
+inline void SetSaveTexts() {
+  state::Texts.DialogueText[175] = "Cancel";
+  state::Texts.DialogueText[176] = "OK";
+  state::Texts.DialogueText[177] = "File name:";
+  state::Texts.DialogueText[178] = "Drive";
+  state::Texts.DialogueText[182] = "Replace the file? (Y/N)";
+  state::Texts.DialogueText[198] = "Y";
+}
+
 // The configuration values of each graphics mode on the drawing program's screen.
 inline void ConfigureMode(int16_t mode) {
   state::Configuration& c = state::Config;
