@@ -217,7 +217,7 @@ bool EditNumber(int16_t row, int16_t width, int16_t& value, int16_t minimum, int
 // The key field: the next character typed chooses that character; a command key leaves it.
 void TypeKey(Editor& e) {
   const int16_t keptShape = Run.AreaCursorShape;
-  Run.AreaCursorShape = 6;
+  Run.AreaCursorShape = toolkit::kTextCursorShape;
   toolkit::ShowPointer(static_cast<int16_t>(kFieldColumn * Config.CellWidth),
                        static_cast<int16_t>(kKeyRow * Config.CellHeight));
   platform::FlushKeyboard();

@@ -23,8 +23,6 @@ namespace {
 using state::Config;
 using state::Run;
 
-constexpr int16_t kTextCursorShape = 6;
-
 int16_t Advance() { return static_cast<int16_t>(Fonts.TextScaleX * Fonts.FontWidth); }
 
 // The cursor moves on by one advance, but stays once that would pass the area's right edge less
@@ -89,7 +87,7 @@ void TextTool(int16_t x, int16_t y, std::string& text, int16_t& startX, int16_t&
               int16_t& colour, int16_t& size) {
   platform::FlushKeyboard();
   const int16_t keptShape = Run.AreaCursorShape;
-  Run.AreaCursorShape = kTextCursorShape;
+  Run.AreaCursorShape = toolkit::kTextCursorShape;
   int16_t currentSize = 0;
   GetTextSize(currentSize);
   const int16_t currentColour = Config.CurrentColour;

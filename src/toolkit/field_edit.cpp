@@ -21,8 +21,6 @@ void ResetFieldEdit() { Fields = FieldMemory{}; }
 
 namespace {
 
-constexpr int16_t kTextCursorShape = 6;
-
 constexpr std::string_view kRefusedInNames = "*=+`[]|;,<>/?\t\"";
 constexpr std::string_view kNumberCharacters = " +-01234567890.";
 

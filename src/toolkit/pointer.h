@@ -17,6 +17,9 @@
 
 namespace toolkit {
 
+// The shape of the text cursor: the bar of one cell, CellHeight rows high.
+constexpr int16_t kTextCursorShape = 6;
+
 struct PointerState {
   int16_t ShapeDrawn = 0;  // 0: no pointer on the screen
   int16_t DrawnX = 0;      // where the image of the drawn shape was put
