@@ -78,7 +78,7 @@ void DrawKind(const Plot& p, int16_t kind);
 void DrawPieChart(const Plot& p, int16_t series);
 
 // A pie slice's share of the total in per cent, 0 to 100 (0 for a total that is no number), and
-// its label: the share cut to tenths, as "12.5%".
+// the label of such a share: cut to tenths, as "12.5%".
 float Percentage(float value, float total);
 std::string ShareText(float share);
 

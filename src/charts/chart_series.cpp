@@ -198,7 +198,7 @@ float Percentage(float value, float total) {
 }
 
 std::string ShareText(float share) {
-  const int tenths = static_cast<int>(std::floor(std::clamp(share, 0.0f, 100.0f) * 10));
+  const int tenths = static_cast<int>(std::floor(share * 10));
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "%";
 }
 

@@ -279,6 +279,9 @@ bool RunPage(int16_t page) {
   }
 }
 
+int16_t PageBit(int16_t page) { return static_cast<int16_t>(1 << (page - 1)); }
+bool PageDone(int16_t donePages, int16_t page) { return (donePages & PageBit(page)) != 0; }
+
 void DrawMenu(int16_t donePages) {
   platform::SetColours(kValueColour, 0);
   toolkit::ClearCells(9, 8, 70, 22);
@@ -286,7 +289,7 @@ void DrawMenu(int16_t donePages) {
     Write(static_cast<int16_t>(7 + number), kMenuColumn, SetupText(number), kValueColour);
   }
   for (int16_t page = 1; page <= kLastPage; ++page) {
-    if ((donePages & (1 << (page - 1))) != 0) {
+    if (PageDone(donePages, page)) {
       Write(static_cast<int16_t>(8 + page), 16, "*", kSubtitleColour);
     }
   }
@@ -296,7 +299,7 @@ void DrawMenu(int16_t donePages) {
 // The first page not done yet, or finishing when all are done.
 int16_t NextChoice(int16_t donePages) {
   for (int16_t page = 1; page <= kLastPage; ++page) {
-    if ((donePages & (1 << (page - 1))) == 0) return page;
+    if (!PageDone(donePages, page)) return page;
   }
   return kFinishChoice;
 }
@@ -318,7 +321,7 @@ void RunMenu(int16_t mode) {
     }
     if (choice == kQuitChoice) state::EndProgram();
     if (choice == kFinishChoice) return;
-    if (RunPage(choice)) donePages = static_cast<int16_t>(donePages | 1 << (choice - 1));
+    if (RunPage(choice)) donePages = static_cast<int16_t>(donePages | PageBit(choice));
     choice = NextChoice(donePages);
   }
 }
