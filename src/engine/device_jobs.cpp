@@ -171,6 +171,7 @@ void PrepareDeviceJob(int16_t& result) {
     return;
   }
   d.Sink->DriverRead();
+  output::DescribeDeviceJob(d.Keys);
 
   if (toolkit::Context.Unattended) {
     d.Options = d.Preset;

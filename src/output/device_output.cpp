@@ -7,6 +7,7 @@
 #include "drivers/driver_files.h"
 #include "files/file_checks.h"
 #include "files/file_selector.h"
+#include "output/print_settings.h"
 #include "platform/devices/printer.h"
 #include "resources/config_file.h"
 #include "state/message_numbers.h"
@@ -81,6 +82,21 @@ void CheckPrinterReady(int16_t& result) {
 }
 
 void EndPrinterJob() { platform::PrinterEndJob(Config.PrinterPort); }
+
+// The paper's length in inches: the page printers' placement keeps an inch above and below the
+// nine inches it centres a picture in.
+constexpr double kPaperLength = 11;
+
+void DescribeDeviceJob(const drivers::DriverKeyTable& keys) {
+  paper::Job job;
+  job.deviceType = RoundedValue(keys[1]);
+  for (size_t key = 1; key < job.keys.size() && key < keys.size(); ++key) job.keys[key] = keys[key];
+  if (PrintSettings.PrintWidth > 0 && PrintSettings.PrintWidth < 100) {
+    job.paperWidth = PrintSettings.PrintWidth;
+  }
+  job.paperHeight = kPaperLength;
+  platform::PrinterDescribeJob(Config.PrinterPort, job);
+}
 
 void SendToDevice(const std::string& text, int16_t& result) {
   if (text.empty()) return;

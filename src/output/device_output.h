@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "drivers/driver_files.h"
+
 namespace output {
 
 constexpr int16_t kOutputEscaped = -1;
@@ -43,6 +45,11 @@ void CheckPrinterReady(int16_t& result);
 // The job that CheckPrinterReady started is over, however it ended: the port closes what it
 // leads to for this job (its file, its command). Harmless when no job is under way.
 void EndPrinterJob();
+
+// Tells the port which printer the job drives (the driver's keys as read) and on what paper (the
+// print settings' width, 11 inches long), so that a port that prints as a printer would reads the
+// bytes in that printer's language. Called once the job has read its driver.
+void DescribeDeviceJob(const drivers::DriverKeyTable& keys);
 
 // Delivers text to the port byte by byte. A time-out is waited out (kDeliveryWaitTicks, Esc gives
 // -1) and the bytes not yet taken are sent again while the printer is on line, at most

@@ -358,6 +358,7 @@ void RunStartedJob(const std::string& directory, const std::string& name, bool s
     toolkit::MessageBox(Config.RasterDriverName, result);
     return;
   }
+  DescribeDeviceJob(job.keys);
   if (job.Kind().colour) {
     for (size_t i = 1; i <= kMixEntries; ++i) job.mix[i] = KeyNumber(job.keys[kColourCodes + i]);
   }

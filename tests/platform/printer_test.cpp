@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,6 +134,54 @@ TEST_F(PrinterTest, TheEndOfAJobEndsItsCommand) {
   }
   EXPECT_EQ("one end\ntwo end\n", FileText(file));
   EXPECT_EQ("one two ", FileText(directory_ / "lpt1.prn"));
+}
+
+// raw: is the plain host target without the virtual printer: a file or a directory of jobs.
+TEST_F(PrinterTest, RawTargetsKeepTheBytesAsTheyAre) {
+  Config.printers[0] = "raw:" + (directory_ / "lpt1.prn").string();
+  Config.printers[1] = "raw:" + (directory_ / "jobs").string() + "/";
+  for (int16_t port : {0, 1}) {
+    int16_t status = 0;
+    PrinterInitialise(port, status);
+    EXPECT_EQ(0x90, Send(port, "\x1b@raw"));
+    PrinterEndJob(port);
+  }
+  EXPECT_EQ("\x1b@raw", FileText(directory_ / "lpt1.prn"));
+  ASSERT_TRUE(fs::is_directory(directory_ / "jobs"));
+  const fs::directory_entry job = *fs::directory_iterator(directory_ / "jobs");
+  EXPECT_EQ(".prn", job.path().extension());
+  EXPECT_EQ("\x1b@raw", FileText(job.path()));
+}
+
+// A print queue gets each job through the lp on the PATH, the queue's name as one argument of its
+// own whatever it holds: a name made to look like a command runs nothing.
+TEST_F(PrinterTest, AQueueGetsEachJobThroughLp) {
+  const fs::path bin = directory_ / "bin";
+  fs::create_directories(bin);
+  const fs::path log = directory_ / "lp.log";
+  {
+    std::ofstream lp(bin / "lp");
+    lp << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> '" << log.string()
+       << "'\necho >> '" << log.string() << "'\ncat >> '" << log.string() << "'\necho >> '"
+       << log.string() << "'\n";
+  }
+  fs::permissions(bin / "lp", fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  const std::string saved = path != nullptr ? path : "";
+  setenv("PATH", (bin.string() + ":" + saved).c_str(), 1);
+  const std::string planted = (directory_ / "planted").string();
+  Config.printers[0] = "cups:office; touch " + planted;
+  Config.printers[1] = "cups:";
+  for (int16_t port : {0, 1}) {
+    int16_t status = 0;
+    PrinterInitialise(port, status);
+    EXPECT_EQ(0x90, Send(port, port == 0 ? "first" : "second"));
+    PrinterEndJob(port);
+  }
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ("[-d][office; touch " + planted + "][-o][raw]\nfirst\n[-o][raw]\nsecond\n",
+            FileText(log));
+  EXPECT_FALSE(fs::exists(planted));
 }
 
 TEST_F(PrinterTest, HostWriteFailureGivesIoError) {

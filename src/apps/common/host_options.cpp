@@ -93,9 +93,12 @@ std::string HostOptionsHelp() {
                           absent reports the drive not ready, free=N reports at most N bytes free
   --cwd X:\PATH           the current drive and directory at start
   --install-files         copy the shipped files into a mapped C: as into the default one
-  --lpt1 TARGET           printer port LPT1 (also --lpt2, --lpt3): a file, a device,
-                          |command, DIR/ (a file per job), sim (a simulated printer),
-                          or none; default: a file per job in
+  --lpt1 TARGET           printer port LPT1 (also --lpt2, --lpt3): pdf:PATH or png:PATH
+                          (the virtual printer: the print as its printer would make it,
+                          a PDF or PNG pages, into a file or a DIR/ of one file per job),
+                          raw:PATH (the bytes), cups:QUEUE (raw to a print queue by lp),
+                          a file, a device, |command, DIR/ (a raw file per job),
+                          sim (a simulated printer), or none; default: a PDF per job in
                           $XDG_DATA_HOME/tracelin/printer (~/.local/share/tracelin/printer)
   --com1 DEVICE           serial port COM1 (also --com2): a serial device, or tablet
                           (the emulated tablet of the headless host)
@@ -206,7 +209,7 @@ std::string DefaultDriveC() { return (DataDirectory() / "C").string(); }
 std::string DefaultPrinterFolder() { return (DataDirectory() / "printer").string(); }
 
 std::string PrinterTarget(const std::string& option) {
-  if (option.empty()) return DefaultPrinterFolder() + "/";
+  if (option.empty()) return "pdf:" + DefaultPrinterFolder() + "/";
   if (Lower(option) == "none") return "";
   return option;
 }

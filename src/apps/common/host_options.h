@@ -48,7 +48,7 @@ std::string InstallationDirectory();
 // The default home of drive C: $XDG_DATA_HOME/tracelin/C, or ~/.local/share/tracelin/C.
 std::string DefaultDriveC();
 
-// Where a printer port without a mapping puts its jobs, one file each:
+// Where a printer port without a mapping puts its jobs, one PDF each (the virtual printer):
 // $XDG_DATA_HOME/tracelin/printer, or ~/.local/share/tracelin/printer.
 std::string DefaultPrinterFolder();
 

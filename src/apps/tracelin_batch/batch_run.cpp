@@ -3,7 +3,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <memory>
 
 #include "apps/common/host_options.h"
 #include "base/basic_numbers.h"
@@ -229,6 +231,42 @@ bool OutputIsAnInput(const std::string& output, const std::vector<fs::path>& inp
     }
   }
   return false;
+}
+
+bool PaperOutput(const std::string& output, platform::PaperFormat& format) {
+  std::string extension = fs::path(output).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".pdf") {
+    format = platform::PaperFormat::Pdf;
+  } else if (extension == ".png") {
+    format = platform::PaperFormat::Png;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool WritePrinted(const std::string& output, platform::PaperFormat format, const paper::Job& job,
+                  const std::string& bytes) {
+  const std::unique_ptr<paper::Interpreter> printer = paper::InterpreterFor(job);
+  printer->Feed(bytes.data(), bytes.size());
+  const paper::Document document = printer->Finish();
+  if (document.sheets.empty()) {
+    std::string note = platform::SkippedNote(document);
+    if (!note.empty()) note = " (" + note + ")";
+    std::fprintf(stderr, "tracelin-batch: the job printed nothing%s; %s is left as it was\n",
+                 note.c_str(), output.c_str());
+    return false;
+  }
+  std::vector<std::string> written;
+  std::string error;
+  const bool wrote = platform::WritePaper(document, format, output, written, error);
+  if (!written.empty()) {
+    std::fprintf(stderr, "tracelin-batch: printed into %s\n",
+                 platform::PaperSummary(document, written).c_str());
+  }
+  if (!wrote) std::fprintf(stderr, "tracelin-batch: %s\n", error.c_str());
+  return wrote;
 }
 
 }  // namespace batch

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "paper/interpreters.h"
+#include "platform/devices/printer.h"
 #include "platform/machine.h"
 
 namespace batch {
@@ -53,6 +55,16 @@ void StartRun(const std::vector<platform::DriveMapping>& drives);
 // (types 1 to 6) when raster, else a vector one (7 and 8). False when it cannot be read or is
 // of the other kind, the message shown. For print and plot alike, before anything is sent.
 bool DriverOfKind(const std::string& drive, const std::string& name, bool raster);
+
+// Whether output names a PDF or a PNG (by its extension), and which.
+bool PaperOutput(const std::string& output, platform::PaperFormat& format);
+
+// The bytes a job sent read by the virtual printer as the described printer reads them, its
+// sheets written into output (a PDF, or PNG files: output, then NAME-2.png ...); says on standard
+// error where they went and how many bytes the printer did not understand. False (having said
+// why) when the job printed nothing or a file could not be written.
+bool WritePrinted(const std::string& output, platform::PaperFormat format, const paper::Job& job,
+                  const std::string& bytes);
 
 // The font a drawing run was started with, which playback is given.
 struct DrawingFont {

@@ -112,6 +112,13 @@ int Plot(const PlotOptions& options) {
   } else {
     return status;
   }
+  platform::PaperFormat format{};
+  if (wrote && PaperOutput(output.string(), format)) {
+    if (!WritePrinted(output.string(), format, platform::PrinterPorts.ports[0].description, made)) {
+      status = 1;
+    }
+    return status;
+  }
   if (!wrote || platform::ReplaceHostFile(output.string(), made) != platform::Replacement::Done) {
     std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
     status = 1;

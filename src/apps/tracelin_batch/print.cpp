@@ -53,6 +53,27 @@ bool ParsePrintArguments(const std::vector<std::string>& arguments, PrintOptions
   return true;
 }
 
+namespace {
+
+// The print job on the staged picture and driver, into the port's target; result is the job's.
+int16_t RunPrint(const StagingDirectory& staging, const std::string& pictureName,
+                 const std::string& driverName, const std::string& target) {
+  int16_t result = 0;
+  platform::Config.printers[0] = target;
+  StartRun({platform::DriveMapping{staging.Path().string(), true, false, -1}});
+  files::Checks.StartDirectory = kStagingDrive;
+  if (!DriverOfKind(kStagingDrive, driverName, true)) return state::kWrongDriverKind;
+  state::Config.RasterDriverName = driverName;
+  state::Config.PrinterPort = 0;
+  toolkit::Messages.LastShown = 0;
+  output::InitPrintSettings();
+  result = toolkit::Messages.LastShown;
+  if (result == 0) output::RunPrintJob(kStagingDrive, pictureName, false, result);
+  return result;
+}
+
+}  // namespace
+
 int Print(const PrintOptions& options) {
   std::error_code ec;
   StagingDirectory staging;
@@ -65,28 +86,27 @@ int Print(const PrintOptions& options) {
       !staging.Take(driver, "driver", driverName)) {
     return 1;
   }
+  const std::string output = fs::absolute(options.output, ec).string();
+
+  // A PDF or PNG is what the virtual printer makes of the bytes the job sent, once it is done.
+  platform::PaperFormat format{};
+  if (PaperOutput(output, format)) {
+    const int16_t result = RunPrint(staging, pictureName, driverName, "sim");
+    if (result != 0) return 1;
+    return WritePrinted(output, format, platform::PrinterPorts.ports[0].description,
+                        platform::PrinterReceived(1))
+               ? 0
+               : 1;
+  }
 
   // The port appends to the new file beside the output, which replaces it once the job is
   // done, so that a failed job leaves the old output.
   int16_t result = 0;
   const auto job = [&](int, const std::string& temporary) {
-    platform::Config.printers[0] = temporary;
-    StartRun({platform::DriveMapping{staging.Path().string(), true, false, -1}});
-    files::Checks.StartDirectory = kStagingDrive;
-    if (DriverOfKind(kStagingDrive, driverName, true)) {
-      state::Config.RasterDriverName = driverName;
-      state::Config.PrinterPort = 0;
-      toolkit::Messages.LastShown = 0;
-      output::InitPrintSettings();
-      result = toolkit::Messages.LastShown;
-      if (result == 0) output::RunPrintJob(kStagingDrive, pictureName, false, result);
-    } else {
-      result = state::kWrongDriverKind;
-    }
+    result = RunPrint(staging, pictureName, driverName, temporary);
     platform::ResetPrinters();  // closes the file
     return result == 0;
   };
-  const std::string output = fs::absolute(options.output, ec).string();
   const platform::Replacement done = platform::ReplaceHostFile(output, job);
   if (done == platform::Replacement::Done) return 0;
   if (result != 0) return 1;  // the job has said why

@@ -12,8 +12,13 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <variant>
+#include <vector>
 
+#include "paper/sheets.h"
+#include "platform/dos/dos_files.h"
 #include "platform/machine.h"
 
 extern char** environ;
@@ -43,7 +48,10 @@ std::string PortName(const PrinterPortState& port) {
   return "LPT" + std::to_string(&port - PrinterPorts.ports.data() + 1);
 }
 
+void FinishVirtualJob(PrinterPortState& port, bool throughHost);
+
 void CloseHostSide(PrinterPortState& port, bool throughHost = false) {
+  if (port.interpreter) FinishVirtualJob(port, throughHost);
   if (port.descriptor >= 0) close(port.descriptor);
   port.descriptor = -1;
   if (!port.jobFile.empty()) {
@@ -67,11 +75,25 @@ struct HostSideCloser {
   ~HostSideCloser() { CloseAllHostSides(); }
 } hostSideCloser;
 
+bool IsFolderTarget(const std::string& target) {
+  std::error_code ec;
+  return !target.empty() && (target.back() == '/' || std::filesystem::is_directory(target, ec));
+}
+
+// The rest of name after prefix, when name starts with it.
+bool TakePrefix(const std::string& name, const char* prefix, std::string& rest) {
+  const size_t size = std::char_traits<char>::length(prefix);
+  if (name.compare(0, size, prefix) != 0) return false;
+  rest = name.substr(size);
+  return true;
+}
+
 PrinterPortState* FindPort(int index) {
   if (index < 0 || index >= kPrinterPortCount) return nullptr;
   PrinterPortState& port = PrinterPorts.ports[index];
   if (port.kind == PrinterKind::Unknown) {
     const std::string& name = Config.printers[index];
+    std::string rest;
     if (name.empty()) {
       port.kind = PrinterKind::None;
     } else if (name == "sim") {
@@ -79,12 +101,18 @@ PrinterPortState* FindPort(int index) {
     } else if (name[0] == '|') {
       port.kind = PrinterKind::Command;
       port.target = name.substr(1);
-    } else if (std::error_code ec; name.back() == '/' || std::filesystem::is_directory(name, ec)) {
-      port.kind = PrinterKind::Folder;
-      port.target = name;
+    } else if (TakePrefix(name, "pdf:", rest) || TakePrefix(name, "png:", rest)) {
+      port.kind = PrinterKind::Virtual;
+      port.format = name[1] == 'n' ? PaperFormat::Png : PaperFormat::Pdf;
+      port.target = rest;
+      port.folder = IsFolderTarget(rest);
+    } else if (TakePrefix(name, "cups:", rest)) {
+      port.kind = PrinterKind::Queue;
+      port.target = rest;
     } else {
-      port.kind = PrinterKind::HostFile;
-      port.target = name;
+      if (!TakePrefix(name, "raw:", rest)) rest = name;
+      port.kind = IsFolderTarget(rest) ? PrinterKind::Folder : PrinterKind::HostFile;
+      port.target = rest;
     }
   }
   return &port;
@@ -110,18 +138,19 @@ int16_t RefusedStatus(const PrinterPortState& port) {
   }
 }
 
-bool StartCommand(PrinterPortState& port) {
+// Starts the program of arguments (looked for on PATH) reading the job's bytes on its standard
+// input.
+bool StartReader(PrinterPortState& port, std::vector<std::string> arguments) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return false;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-  std::string command = port.target;
-  char shell[] = "sh";
-  char option[] = "-c";
-  char* arguments[] = {shell, option, command.data(), nullptr};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   pid_t child = 0;
-  const int failed = posix_spawn(&child, "/bin/sh", &actions, nullptr, arguments, environ);
+  const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(ends[0]);
   if (failed != 0) {
@@ -133,9 +162,24 @@ bool StartCommand(PrinterPortState& port) {
   return true;
 }
 
-// A new file for the job, named by the port and the local time; a number after it keeps a second
-// job of the same second from meeting the first.
-bool OpenJobFile(PrinterPortState& port) {
+bool StartCommand(PrinterPortState& port) {
+  return StartReader(port, {"/bin/sh", "-c", port.target});
+}
+
+// The queue's name goes to lp as one argument of its own, never through a shell.
+bool StartQueue(PrinterPortState& port) {
+  std::vector<std::string> arguments = {"lp"};
+  if (!port.target.empty()) arguments.insert(arguments.end(), {"-d", port.target});
+  arguments.insert(arguments.end(), {"-o", "raw"});
+  if (StartReader(port, std::move(arguments))) return true;
+  Tell(PortName(port) + ": cannot start lp for the print queue " + port.target, true);
+  return false;
+}
+
+// A new file for the job in folder, named by the port and the local time; a number after it
+// keeps a second job of the same second from meeting the first. The file is made (empty) so that
+// no other job takes the name; its descriptor, or -1 with path empty when none could be made.
+int NewJobFile(const PrinterPortState& port, const std::string& extension, std::string& path) {
   std::error_code ec;
   const std::filesystem::path folder(port.target);
   std::filesystem::create_directories(folder, ec);
@@ -146,23 +190,57 @@ bool OpenJobFile(PrinterPortState& port) {
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
   const std::string stem = PortName(port) + "-" + stamp;
   for (int copy = 1; copy < 1000; ++copy) {
-    const std::string name = stem + (copy > 1 ? "-" + std::to_string(copy) : "") + ".prn";
-    const std::string path = (folder / name).lexically_normal().string();
-    port.descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (port.descriptor >= 0) {
-      port.jobFile = path;
-      return true;
-    }
+    const std::string name = stem + (copy > 1 ? "-" + std::to_string(copy) : "") + extension;
+    path = (folder / name).lexically_normal().string();
+    const int descriptor =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor >= 0) return descriptor;
     if (errno != EEXIST) break;
   }
+  path.clear();
   Tell(PortName(port) + ": cannot make a job file in " + folder.string(), true);
-  return false;
+  return -1;
+}
+
+// Writes the sheets of the job that ends: the file of the target or a new one in its directory;
+// tells the user where it went.
+void FinishVirtualJob(PrinterPortState& port, bool throughHost) {
+  const paper::Document document = port.interpreter->Finish();
+  port.interpreter.reset();
+  if (document.sheets.empty()) {
+    const std::string skipped = SkippedNote(document);
+    Tell(PortName(port) + ": the job printed nothing" + (skipped.empty() ? "" : " (" + skipped + ")"),
+         throughHost);
+    return;
+  }
+  std::string path = port.target;
+  if (port.folder) {
+    const int reserved =
+        NewJobFile(port, port.format == PaperFormat::Pdf ? ".pdf" : ".png", path);
+    if (reserved < 0) return;
+    close(reserved);
+  }
+  std::vector<std::string> written;
+  std::string error;
+  if (!WritePaper(document, port.format, path, written, error)) {
+    if (port.folder && written.empty()) unlink(path.c_str());
+    Tell(PortName(port) + ": " + error, throughHost);
+  }
+  if (!written.empty()) {
+    Tell(PortName(port) + " printed into " + PaperSummary(document, written), throughHost);
+  }
+}
+
+bool OpenJobFile(PrinterPortState& port) {
+  port.descriptor = NewJobFile(port, ".prn", port.jobFile);
+  return port.descriptor >= 0;
 }
 
 bool OpenHostSide(PrinterPortState& port) {
   if (port.descriptor >= 0) return true;
   if (port.kind == PrinterKind::Command) return StartCommand(port);
   if (port.kind == PrinterKind::Folder) return OpenJobFile(port);
+  if (port.kind == PrinterKind::Queue) return StartQueue(port);
   port.descriptor = open(port.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   return port.descriptor >= 0;
 }
@@ -197,6 +275,11 @@ size_t Deliver(PrinterPortState& port, const char* data, size_t count) {
     port.received.append(data, count);
     return count;
   }
+  if (port.kind == PrinterKind::Virtual) {
+    if (!port.interpreter) port.interpreter = paper::InterpreterFor(port.description);
+    port.interpreter->Feed(data, count);
+    return count;
+  }
   if (!OpenHostSide(port)) return 0;
   size_t done = 0;
   while (done < count) {
@@ -215,6 +298,68 @@ size_t Deliver(PrinterPortState& port, const char* data, size_t count) {
 }
 
 }  // namespace
+
+namespace {
+
+// The resolution of a sheet's picture: that of its finest dots, so that each printer dot is a
+// whole pixel where it can be; pen and page-device sheets at 150 dpi.
+double PictureResolution(const paper::Sheet& sheet) {
+  double dpi = 0;
+  for (const paper::Mark& mark : sheet.marks) {
+    if (const auto* dots = std::get_if<paper::Dots>(&mark)) {
+      dpi = std::max({dpi, dots->dpiX, dots->dpiY});
+    }
+  }
+  return dpi > 0 ? std::clamp(dpi, 72.0, 360.0) : 150.0;
+}
+
+std::string SheetFileName(const std::string& first, size_t sheet) {
+  if (sheet == 0) return first;
+  const std::filesystem::path path(first);
+  return (path.parent_path() /
+          (path.stem().string() + "-" + std::to_string(sheet + 1) + path.extension().string()))
+      .string();
+}
+
+}  // namespace
+
+std::string SkippedNote(const paper::Document& document) {
+  if (document.skippedBytes <= 0) return "";
+  return std::to_string(document.skippedBytes) + " bytes the printer did not understand";
+}
+
+bool WritePaper(const paper::Document& document, PaperFormat format, const std::string& path,
+                std::vector<std::string>& written, std::string& error) {
+  const bool pdf = format == PaperFormat::Pdf;
+  const size_t files = pdf ? 1 : document.sheets.size();
+  for (size_t sheet = 0; sheet < files; ++sheet) {
+    const std::string name = SheetFileName(path, sheet);
+    std::string why;
+    const auto fill = [&](int, const std::string& temporary) {
+      return pdf ? paper::WritePdf(document, temporary, why)
+                 : paper::WritePng(document, sheet, temporary,
+                                   PictureResolution(document.sheets[sheet]), why);
+    };
+    if (ReplaceHostFile(name, fill) != Replacement::Done) {
+      error = "cannot write " + name + (why.empty() ? "" : ": " + why);
+      return false;
+    }
+    written.push_back(name);
+  }
+  return true;
+}
+
+std::string PaperSummary(const paper::Document& document,
+                         const std::vector<std::string>& written) {
+  std::string told = written.empty() ? "" : written.front();
+  if (written.size() > 1) {
+    told += " ... " + std::filesystem::path(written.back()).filename().string();
+  }
+  const size_t pages = document.sheets.size();
+  told += " (" + std::to_string(pages) + (pages == 1 ? " page" : " pages");
+  const std::string skipped = SkippedNote(document);
+  return told + (skipped.empty() ? "" : "; " + skipped) + ")";
+}
 
 void ResetPrinters() {
   CloseAllHostSides();
@@ -265,6 +410,11 @@ void PrinterEndJob(int16_t port) {
   PrinterPortState* printer = FindPort(port);
   if (printer == nullptr) return;
   CloseHostSide(*printer, true);
+}
+
+void PrinterDescribeJob(int16_t port, const paper::Job& job) {
+  PrinterPortState* printer = FindPort(port);
+  if (printer != nullptr) printer->description = job;
 }
 
 void PrinterReadStatus(int16_t port, int16_t& status) {

@@ -3,6 +3,17 @@
 //
 // Each port leads where Config.printers names it, looked at on the port's first use after
 // ResetPrinters:
+//   "pdf:PATH", "png:PATH"  the virtual printer: the job's bytes are read as the printer of the
+//                          job's driver reads them (PrinterDescribeJob; without one the language
+//                          is told from the bytes) and the sheets it prints are written at the
+//                          job's end as a PDF (a page per sheet) or as PNG files (NAME.png,
+//                          NAME-2.png ... for further sheets). PATH is a file, which each job
+//                          replaces, or a directory ("DIR/" or an existing one) where each job
+//                          gets a file of its own, named as below. Bytes the printer does not
+//                          understand are skipped; their count is told with the path.
+//   "raw:PATH"             the bytes as they are, as a plain PATH below
+//   "cups:QUEUE"           the bytes of each job sent raw to the print queue through the
+//                          system's lp (lp -d QUEUE -o raw; "cups:" alone: the default queue)
 //   a host file or device  bytes are appended; a file is created on the first output
 //   "|command"             a shell command started on the first output of a job that reads
 //                          the bytes on its standard input; it is closed (and waited for) at
@@ -39,7 +50,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "paper/interpreters.h"
 
 namespace platform {
 
@@ -61,7 +76,10 @@ constexpr int kPrinterBusy = 3;
 constexpr int kPrinterTimesOut = 4;
 constexpr int kPrinterInError = 5;
 
-enum class PrinterKind { Unknown, None, Simulated, HostFile, Command, Folder };
+enum class PrinterKind { Unknown, None, Simulated, HostFile, Command, Folder, Virtual, Queue };
+
+// What the virtual printer writes.
+enum class PaperFormat { Pdf, Png };
 
 struct PrinterPortState {
   PrinterKind kind = PrinterKind::Unknown;  // Unknown until first used after a reset
@@ -72,6 +90,12 @@ struct PrinterPortState {
   int descriptor = -1;             // host file, device or the command's pipe
   int command = -1;                // process id of the command
   std::string jobFile;             // the file of the job in a directory, while it is open
+  // The virtual printer: what it writes, whether its target is a directory, the printer the
+  // program said it drives, and the job under way (made on the job's first byte).
+  PaperFormat format = PaperFormat::Pdf;
+  bool folder = false;
+  paper::Job description;
+  std::unique_ptr<paper::Interpreter> interpreter;
 };
 
 struct PrinterState {
@@ -95,6 +119,22 @@ void PrinterReadStatus(int16_t port, int16_t& status);
 // The print or plot on port 0..2 is over: its file is closed (and named to the user) or its
 // command ends. Nothing happens on a port without a job under way.
 void PrinterEndJob(int16_t port);
+
+// The printer the program drives on port 0..2 from now on: its driver's type and keys and the
+// paper, for the virtual printer to read the bytes as that printer would. It holds for every job
+// until the next description.
+void PrinterDescribeJob(int16_t port, const paper::Job& job);
+
+// The sheets of a job written as the virtual printer writes them: a PDF at path, or PNG files
+// (path for the first sheet, NAME-2.png ... for the others), each replacing its file only once
+// complete. False at the first file that could not be written (error says which); written holds
+// the files that were.
+bool WritePaper(const paper::Document& document, PaperFormat format, const std::string& path,
+                std::vector<std::string>& written, std::string& error);
+// "FILE (N pages; K bytes the printer did not understand)" for the user.
+std::string PaperSummary(const paper::Document& document, const std::vector<std::string>& written);
+// "K bytes the printer did not understand", or nothing when it understood every byte.
+std::string SkippedNote(const paper::Document& document);
 
 // Host side; port 1..3, other ports are ignored. timeoutAfter is the number of bytes accepted
 // before the time-out of kPrinterTimesOut; the other conditions ignore it.
