@@ -186,6 +186,10 @@ class PageDeviceInterpreter : public Interpreter {
 
   size_t Escape(const char* data, size_t size) {
     if (!Have(size, 2)) return 0;
+    // Text that an escape interrupts was no command.
+    sheet_.Skip(static_cast<long>(line_.size() + lineSkipped_));
+    line_.clear();
+    lineSkipped_ = 0;
     const auto byte = [data](size_t i) { return static_cast<uint8_t>(data[i]); };
     switch (data[1]) {
       case 'G':
@@ -338,7 +342,8 @@ class PageDeviceInterpreter : public Interpreter {
       }
       return true;
     }
-    DrawLine(x1, y1, x2, y2, colour != 0, pattern, width >= 2 ? 2 : 1);
+    // The colour matters to boxes only: the program draws every line with colour 0.
+    DrawLine(x1, y1, x2, y2, true, pattern, width >= 2 ? 2 : 1);
     return true;
   }
 
@@ -395,10 +400,9 @@ class PageDeviceInterpreter : public Interpreter {
     if (!Pair(fields, cx, cy) || !fields.Take(',')) return false;
     const auto radius = fields.Number();
     if (!radius) return false;
-    long colour = 1;
     std::optional<long> from, to;
     if (fields.Take(',')) {
-      colour = fields.Number().value_or(1);
+      fields.Number();  // the colour: rims are inked
       if (fields.Take(',')) {
         from = fields.Number();
         if (fields.Take(',')) to = fields.Number();
@@ -421,13 +425,12 @@ class PageDeviceInterpreter : public Interpreter {
     for (long i = 1; i <= steps; ++i) {
       const auto [x, y] =
           point(start + (end - start) * static_cast<double>(i) / static_cast<double>(steps));
-      DrawLine(lastX, lastY, x, y, colour != 0, ~uint64_t{0}, 1);
+      DrawLine(lastX, lastY, x, y, true, ~uint64_t{0}, 1);
       lastX = x;
       lastY = y;
     }
-    if (from && *from < 0)
-      DrawLine(cx, cy, first.first, first.second, colour != 0, ~uint64_t{0}, 1);
-    if (to && *to < 0) DrawLine(cx, cy, lastX, lastY, colour != 0, ~uint64_t{0}, 1);
+    if (from && *from < 0) DrawLine(cx, cy, first.first, first.second, true, ~uint64_t{0}, 1);
+    if (to && *to < 0) DrawLine(cx, cy, lastX, lastY, true, ~uint64_t{0}, 1);
     return true;
   }
 
