@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace paper {
 namespace {
@@ -104,17 +106,27 @@ TEST(RenderSheet, VectorsDrawOverThePaper) {
   EXPECT_EQ(outside, 0);
 }
 
-std::filesystem::path Scratch(const std::string& name) {
-  const auto directory =
-      std::filesystem::temp_directory_path() / ("tracelin-paper-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(directory);
-  return directory / name;
-}
+// A directory of the test's own, gone when the test ends however it ends.
+struct ScratchDirectory {
+  ScratchDirectory()
+      : path(std::filesystem::temp_directory_path() /
+             ("tracelin-paper-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string operator/(const std::string& name) const { return (path / name).string(); }
+  std::filesystem::path path;
+};
 
 TEST(WritePng, WritesTheRenderedSheet) {
   Document document;
-  document.sheets = {Sheet{}, DottedSheet()};
-  const std::string path = Scratch("sheet.png").string();
+  document.sheets.resize(1);
+  document.sheets.push_back(DottedSheet());
+  const ScratchDirectory scratch;
+  const std::string path = scratch / "sheet.png";
   std::string error;
   ASSERT_TRUE(WritePng(document, 1, path, 120, error)) << error;
   png_image image{};
@@ -152,16 +164,16 @@ TEST(WritePdf, OnePagePerSheetWithTheDotsWhereTheyBelong) {
   pen.width = 3;
   pen.height = 2;
   pen.marks.push_back(PenLine{{{1, 1}, {2, 1}}, Colour{}, 0.1});
-  document.sheets = {DottedSheet(), pen};
-  const auto pdf = Scratch("job.pdf");
+  document.sheets.push_back(DottedSheet());
+  document.sheets.push_back(std::move(pen));
+  const ScratchDirectory scratch;
+  const std::string pdf = scratch / "job.pdf", prefix = scratch / "page";
   std::string error;
-  ASSERT_TRUE(WritePdf(document, pdf.string(), error)) << error;
-  const auto prefix = Scratch("page");
-  const std::string command =
-      "pdftoppm -r 360 \"" + pdf.string() + "\" \"" + prefix.string() + "\"";
+  ASSERT_TRUE(WritePdf(document, pdf, error)) << error;
+  const std::string command = "pdftoppm -r 360 \"" + pdf + "\" \"" + prefix + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  const Picture first = ReadPpm(prefix.string() + "-1.ppm");
-  const Picture second = ReadPpm(prefix.string() + "-2.ppm");
+  const Picture first = ReadPpm(prefix + "-1.ppm");
+  const Picture second = ReadPpm(prefix + "-2.ppm");
   ASSERT_EQ(first.width, 720);
   ASSERT_EQ(first.height, 360);
   ASSERT_EQ(second.width, 1080);
