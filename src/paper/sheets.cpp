@@ -212,6 +212,8 @@ Picture RenderSheet(const Sheet& sheet, double dpi) {
   Picture picture;
   if (!(dpi > 0) || !(sheet.width > 0) || !(sheet.height > 0)) return picture;
   const int width = PixelsFor(sheet.width, dpi), height = PixelsFor(sheet.height, dpi);
+  // Beyond this the picture would not fit in memory anyway.
+  if (static_cast<double>(width) * height > 256e6) return picture;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);

@@ -78,9 +78,15 @@ TEST(RenderSheet, DotsCoverExactlyTheirRectangleAndInksOverprint) {
 TEST(RenderSheet, VectorsDrawOverThePaper) {
   Sheet sheet;
   sheet.width = sheet.height = 1;
-  sheet.marks.push_back(
-      FilledArea{{{0.1, 0.1}, {0.4, 0.1}, {0.4, 0.4}, {0.1, 0.4}}, Colour{255, 0, 0}});
-  sheet.marks.push_back(PenLine{{{0.5, 0.8}, {0.9, 0.8}}, Colour{0, 0, 255}, 0.05});
+  FilledArea square;
+  square.outline = {{0.1, 0.1}, {0.4, 0.1}, {0.4, 0.4}, {0.1, 0.4}};
+  square.colour = {255, 0, 0};
+  sheet.marks.emplace_back(std::move(square));
+  PenLine line;
+  line.points = {{0.5, 0.8}, {0.9, 0.8}};
+  line.colour = {0, 0, 255};
+  line.width = 0.05;
+  sheet.marks.emplace_back(std::move(line));
   Label label;
   label.at = {0.5, 0.5};
   label.text = "H";
@@ -163,7 +169,10 @@ TEST(WritePdf, OnePagePerSheetWithTheDotsWhereTheyBelong) {
   Sheet pen;
   pen.width = 3;
   pen.height = 2;
-  pen.marks.push_back(PenLine{{{1, 1}, {2, 1}}, Colour{}, 0.1});
+  PenLine line;
+  line.points = {{1, 1}, {2, 1}};
+  line.width = 0.1;
+  pen.marks.emplace_back(std::move(line));
   document.sheets.push_back(DottedSheet());
   document.sheets.push_back(std::move(pen));
   const ScratchDirectory scratch;
