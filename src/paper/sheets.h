@@ -27,7 +27,7 @@ struct Dots {
   int width = 0, height = 0;
   std::vector<uint8_t> inks;
 
-  uint8_t At(int x, int y) const;  // 0 outside
+  uint8_t At(int x, int y) const;       // 0 outside
   void Add(int x, int y, uint8_t ink);  // ORs the ink in; outside: nothing
 };
 
@@ -52,8 +52,11 @@ struct FilledArea {
   Colour colour;
 };
 
-// Text the device draws in its own lettering: the baseline starts at `at`, each character cell is
-// width wide and height high, the line runs at direction (radians, anticlockwise from the x axis).
+// Text the device draws in its own lettering: the baseline starts at `at`, each character takes
+// width along the line and its capitals stand height high above the baseline; the line runs at
+// direction (radians, anticlockwise from the x axis). The text is the device's bytes; those of
+// 33 to 126 are drawn (in a monospaced face scaled to the cell), the others leave their cell
+// blank. penWidth is the pen of devices that draw letters as strokes; the face is filled.
 struct Label {
   Point at;
   std::string text;
@@ -76,7 +79,8 @@ struct Document {
   long skippedBytes = 0;
 };
 
-// A sheet as a picture at dpi dots per inch on white paper: 8-bit RGB, row by row.
+// A sheet as a picture at dpi dots per inch on white paper: 8-bit RGB, row by row. A pixel that a
+// dot covers in part takes that part of its ink. Empty when the picture would be too large.
 struct Picture {
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;
