@@ -27,7 +27,7 @@ struct Dots {
   int width = 0, height = 0;
   std::vector<uint8_t> inks;
 
-  uint8_t At(int x, int y) const;  // 0 outside
+  uint8_t At(int x, int y) const;       // 0 outside
   void Add(int x, int y, uint8_t ink);  // ORs the ink in; outside: nothing
 };
 

@@ -377,7 +377,7 @@ TEST_F(DriverFilesTest, TheShippedDriversAreAsTheEditorWritesThem) {
   struct Case {
     const char* file;
     int16_t type;
-  } cases[] = {{"DOT9.RDV", 1}, {"PLOTTER.VDV", 8}, {"PLOT8.VDV", 8}};
+  } cases[] = {{"DOT9.RDV", 1}, {"PLOTTER.VDV", 8}, {"PLOTTER8.VDV", 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     std::filesystem::copy_file(install / c.file, dir_ / c.file,

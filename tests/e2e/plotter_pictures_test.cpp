@@ -220,7 +220,7 @@ TEST_P(PlotterPictures, AgreeWithTheScreenAndWithTheVirtualPlotter) {
       << "the virtual plotter against hp2xx";
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, PlotterPictures, ::testing::Values("PLOTTER.VDV", "PLOT8.VDV"),
+INSTANTIATE_TEST_SUITE_P(Drivers, PlotterPictures, ::testing::Values("PLOTTER.VDV", "PLOTTER8.VDV"),
                          [](const auto& test) {
                            std::string name = test.param;
                            return name.substr(0, name.find('.'));
