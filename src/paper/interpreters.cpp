@@ -41,7 +41,7 @@ class GuessingInterpreter : public Interpreter {
   }
 
  private:
-  enum class Language { kNone, kDotMatrix, kRasterRows, kPageDevice };
+  enum class Language { kNone, kDotMatrix, kRasterRows, kPageDevice, kPlotter };
 
   void Guess(bool last) {
     Language language = Language::kNone;
@@ -67,6 +67,7 @@ class GuessingInterpreter : public Interpreter {
     switch (language) {
       case Language::kRasterRows: chosen_ = MakeRasterRowsInterpreter(job); break;
       case Language::kPageDevice: chosen_ = MakePageDeviceInterpreter(job); break;
+      case Language::kPlotter: chosen_ = MakePlotterInterpreter(job); break;
       default: chosen_ = MakeDotMatrixInterpreter(job, pins_, true); break;
     }
     chosen_->Feed(held_.data(), held_.size());
@@ -82,6 +83,10 @@ class GuessingInterpreter : public Interpreter {
       return left >= length && std::memcmp(at, marker, length) == 0;
     };
     if (is("allocate (")) return Language::kPageDevice;
+    // A plotter's text starts by initialising it or setting its defaults.
+    for (const char* start : {"IN;", "IN\r", "IN\n", "DF;"}) {
+      if (is(start)) return Language::kPlotter;
+    }
     if (at[0] != kEsc || left < 2) return Language::kNone;
     switch (at[1]) {
       case 'E': return Language::kRasterRows;
@@ -122,6 +127,7 @@ std::unique_ptr<Interpreter> InterpreterFor(const Job& job) {
     case 5: return MakeRasterRowsInterpreter(job);
     case 6: return MakeFramedRowsInterpreter(job);
     case 7: return MakePageDeviceInterpreter(job);
+    case 8: return MakePlotterInterpreter(job);
     default: return std::make_unique<GuessingInterpreter>(job);
   }
 }

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "drivers/driver_editor.h"
 #include "files/file_checks.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
@@ -376,7 +377,7 @@ TEST_F(DriverFilesTest, TheShippedDriversAreAsTheEditorWritesThem) {
   struct Case {
     const char* file;
     int16_t type;
-  } cases[] = {{"DOT9.RDV", 1}, {"PLOTTER.VDV", 8}};
+  } cases[] = {{"DOT9.RDV", 1}, {"PLOTTER.VDV", 8}, {"PLOTTER8.VDV", 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     std::filesystem::copy_file(install / c.file, dir_ / c.file,
@@ -389,6 +390,15 @@ TEST_F(DriverFilesTest, TheShippedDriversAreAsTheEditorWritesThem) {
     LoadDriverSlots("C:", name, extension, result, type);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(type, c.type);
+    // Every value fits its field on the editor's form, and the title says what the driver is for.
+    EXPECT_FALSE(DriverFiles.DriverSlotTable[c.type][1].empty());
+    for (int16_t slot = 1; slot <= kDriverKeyCount; ++slot) {
+      const std::string& value = DriverFiles.DriverSlotTable[c.type][slot];
+      if (value.empty()) continue;
+      EXPECT_LE(slot, FieldCount(c.type)) << "slot " << slot;
+      EXPECT_LE(value.size(), static_cast<size_t>(FieldLayout(c.type, slot).width))
+          << "slot " << slot;
+    }
     CheckDriverValues(type, result);
     EXPECT_EQ(result, 0);
     WriteDriver("C:", "REWRITE", extension, type, result);
@@ -404,6 +414,13 @@ TEST_F(DriverFilesTest, TheShippedDriversAreAsTheEditorWritesThem) {
     } else {
       EXPECT_EQ(keys[40], "PA");
       EXPECT_EQ(keys[22], ";");
+      EXPECT_EQ(keys[53], "SR");
+      // Each colour takes one of the plotter's pens, or none.
+      const int pens = std::stoi(keys[3]);
+      for (int key = 58; key <= 73; ++key) {
+        const int pen = std::stoi(keys[key]);
+        EXPECT_TRUE(pen >= 0 && pen <= pens) << "key " << key << " pen " << pen;
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +74,39 @@ inline std::string ReadText(const std::string& path) {
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+// The inked part of a page: the box around every pixel darker than the paper, in pixels.
+struct InkBox {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool Empty() const { return right < left; }
+};
+
+// Page `page` (from 1) of a PDF as pdftoppm draws it at dpi, and the box of its ink. False when
+// pdftoppm cannot read it.
+inline bool RenderPdfPage(const std::string& pdf, int page, int dpi, host::Frame& frame,
+                          InkBox& ink) {
+  const std::string prefix = pdf + ".page";
+  const std::string number = std::to_string(page);
+  if (RunProgram({"/usr/bin/pdftoppm", "-png", "-r", std::to_string(dpi), "-f", number, "-l",
+                  number, "-singlefile", pdf, prefix}) != 0 ||
+      !platform::ReadPng(prefix + ".png", frame)) {
+    return false;
+  }
+  ink = InkBox{frame.width, frame.height, -1, -1};
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      const uint32_t pixel = frame.pixels[static_cast<size_t>(y) * frame.width + x];
+      const int r = (pixel >> 16) & 255, g = (pixel >> 8) & 255, b = pixel & 255;
+      if (r + g + b < 600) {
+        ink.left = std::min(ink.left, x);
+        ink.top = std::min(ink.top, y);
+        ink.right = std::max(ink.right, x);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace e2e

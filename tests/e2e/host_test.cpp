@@ -256,23 +256,41 @@ TEST_F(HostTest, SigtermEndsTheTerminalProgramAndGivesTheTerminalBack) {
   close(master);
 }
 
-// A port without a mapping prints into the printer folder of the user's data directory: one new
-// file per job, each told on standard error.
-TEST_F(HostTest, EachJobOnAPortWithoutAMappingIsAFileInThePrinterFolder) {
+// A port without a mapping is the virtual printer, printing into the printer folder of the user's
+// data directory: one new PDF per job, each told on standard error, the drawing where the paper
+// puts it. Here the plotter's box on letter paper at 50 dpi: the box of user units 36..136 by
+// 98..158 of 511 by 181, mapped onto the plotter's P1 (250, 279) to P2 (10250, 7479) at 1016
+// units an inch, y up from the sheet's bottom edge 8.5 in below its top.
+TEST_F(HostTest, EachJobOnAPortWithoutAMappingIsAPdfInThePrinterFolder) {
   EXPECT_EQ(RunHeadless(std::string(kChooseThePlotter) + kPlot + kPlot), 3);
   const std::vector<fs::path> files = PrinterFiles();
   ASSERT_EQ(files.size(), 2u);
   const std::string told = ReadText(Path("stderr.txt"));
+  const auto inches = [](double units) { return units / 1016 * 50; };
+  const e2e::InkBox expected{
+      static_cast<int>(inches(250 + 36.0 / 511 * 10000)),
+      static_cast<int>(8.5 * 50 - inches(279 + 158.0 / 181 * 7200)),
+      static_cast<int>(inches(250 + 136.0 / 511 * 10000)),
+      static_cast<int>(8.5 * 50 - inches(279 + 98.0 / 181 * 7200))};
   for (const fs::path& file : files) {
-    EXPECT_EQ(ReadText(file.string()), kPlotterText) << file;
     EXPECT_EQ(file.filename().string().rfind("LPT1-", 0), 0u) << file;
-    EXPECT_EQ(file.extension(), ".prn");
-    EXPECT_NE(told.find(file.string()), std::string::npos) << told;
+    EXPECT_EQ(file.extension(), ".pdf");
+    EXPECT_NE(told.find(file.string() + " (1 page)"), std::string::npos) << told;
+    host::Frame page;
+    e2e::InkBox ink;
+    ASSERT_TRUE(e2e::RenderPdfPage(file.string(), 1, 50, page, ink)) << file;
+    EXPECT_EQ(page.width, 550);  // letter, landscape
+    EXPECT_EQ(page.height, 425);
+    EXPECT_NEAR(ink.left, expected.left, 2);
+    EXPECT_NEAR(ink.top, expected.top, 2);
+    EXPECT_NEAR(ink.right, expected.right, 2);
+    EXPECT_NEAR(ink.bottom, expected.bottom, 2);
   }
 }
 
-// A picture printed through the raster driver lands there too, as one job.
-TEST_F(HostTest, APrintWithoutAMappingIsAFileInThePrinterFolder) {
+// A picture printed through the raster driver lands there too, as one job: the 9-pin printer's
+// dots on a page of the print settings' width (8 in), at 72 dots an inch.
+TEST_F(HostTest, APrintWithoutAMappingIsAPdfInThePrinterFolder) {
   const char* const printPicture =
       "click 60 3\ndrag 100 40 200 100\n"
       "click 260 3\nclick 600 12\ntype pic\nkey Enter\nkey Enter\n"  // Pict, Save as PIC.MSP
@@ -281,10 +299,19 @@ TEST_F(HostTest, APrintWithoutAMappingIsAFileInThePrinterFolder) {
   EXPECT_EQ(RunHeadless(printPicture), 3);
   const std::vector<fs::path> files = PrinterFiles();
   ASSERT_EQ(files.size(), 1u);
-  const std::string bytes = ReadText(files[0].string());
-  EXPECT_GT(bytes.size(), 1000u);
-  EXPECT_NE(bytes.find('\x1b'), std::string::npos);  // the driver's escape sequences
   EXPECT_NE(ReadText(Path("stderr.txt")).find(files[0].string()), std::string::npos);
+  host::Frame page;
+  e2e::InkBox ink;
+  ASSERT_TRUE(e2e::RenderPdfPage(files[0].string(), 1, 72, page, ink)) << files[0];
+  EXPECT_EQ(page.width, 8 * 72);
+  EXPECT_EQ(page.height, 11 * 72);
+  // The box from (100, 40) to (200, 100) on the 640 x 200 screen, whose drawing area starts at
+  // (64, 17): one dot a pixel across at the left edge (the picture is as wide as the paper
+  // allows), two dots a row down as for every picture of a 640 x 200 screen.
+  EXPECT_NEAR(ink.left, 100 - 64, 1);
+  EXPECT_NEAR(ink.right, 200 - 64, 1);
+  EXPECT_NEAR(ink.top, 2 * (40 - 17), 1);
+  EXPECT_NEAR(ink.bottom, 2 * (100 - 17) + 1, 1);
 }
 
 TEST_F(HostTest, NoneIsNoPrinterAtAll) {

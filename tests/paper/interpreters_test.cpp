@@ -413,6 +413,17 @@ INSTANTIATE_TEST_SUITE_P(
                     GuessCase{"Nothing", "hello", 0, 0, 5}),
     [](const testing::TestParamInfo<GuessCase>& each) { return each.param.name; });
 
+// A plotter's text is told by its start, and the plotter of a type-8 driver reads it too.
+TEST(Interpreters, PlotterTextIsToldByItsStart) {
+  for (const int type : {0, 8}) {
+    const Document document = Interpret(JobOfType(type), "IN;SP1;PA0,0;PD;PA1016,1016;PU;");
+    ASSERT_EQ(document.sheets.size(), 1u) << type;
+    EXPECT_EQ(document.skippedBytes, 0) << type;
+    ASSERT_EQ(document.sheets[0].marks.size(), 1u) << type;
+    EXPECT_TRUE(std::holds_alternative<PenLine>(document.sheets[0].marks[0])) << type;
+  }
+}
+
 TEST(Interpreters, APictureAt360DotsInterpretsAndRendersQuickly) {
   // 640 x 480 picture on 24 pins at 360 x 180 dpi, as the program sends it: 20 bands of two
   // passes with every column inked.

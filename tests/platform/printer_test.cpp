@@ -140,7 +140,7 @@ TEST_F(PrinterTest, TheEndOfAJobEndsItsCommand) {
 TEST_F(PrinterTest, RawTargetsKeepTheBytesAsTheyAre) {
   Config.printers[0] = "raw:" + (directory_ / "lpt1.prn").string();
   Config.printers[1] = "raw:" + (directory_ / "jobs").string() + "/";
-  for (int16_t port : {0, 1}) {
+  for (const int16_t port : {int16_t{0}, int16_t{1}}) {
     int16_t status = 0;
     PrinterInitialise(port, status);
     EXPECT_EQ(0x90, Send(port, "\x1b@raw"));
@@ -172,7 +172,7 @@ TEST_F(PrinterTest, AQueueGetsEachJobThroughLp) {
   const std::string planted = (directory_ / "planted").string();
   Config.printers[0] = "cups:office; touch " + planted;
   Config.printers[1] = "cups:";
-  for (int16_t port : {0, 1}) {
+  for (const int16_t port : {int16_t{0}, int16_t{1}}) {
     int16_t status = 0;
     PrinterInitialise(port, status);
     EXPECT_EQ(0x90, Send(port, port == 0 ? "first" : "second"));

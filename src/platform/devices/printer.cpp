@@ -209,14 +209,14 @@ void FinishVirtualJob(PrinterPortState& port, bool throughHost) {
   port.interpreter.reset();
   if (document.sheets.empty()) {
     const std::string skipped = SkippedNote(document);
-    Tell(PortName(port) + ": the job printed nothing" + (skipped.empty() ? "" : " (" + skipped + ")"),
+    Tell(PortName(port) + ": the job printed nothing" +
+             (skipped.empty() ? "" : " (" + skipped + ")"),
          throughHost);
     return;
   }
   std::string path = port.target;
   if (port.folder) {
-    const int reserved =
-        NewJobFile(port, port.format == PaperFormat::Pdf ? ".pdf" : ".png", path);
+    const int reserved = NewJobFile(port, port.format == PaperFormat::Pdf ? ".pdf" : ".png", path);
     if (reserved < 0) return;
     close(reserved);
   }
@@ -349,8 +349,7 @@ bool WritePaper(const paper::Document& document, PaperFormat format, const std::
   return true;
 }
 
-std::string PaperSummary(const paper::Document& document,
-                         const std::vector<std::string>& written) {
+std::string PaperSummary(const paper::Document& document, const std::vector<std::string>& written) {
   std::string told = written.empty() ? "" : written.front();
   if (written.size() > 1) {
     told += " ... " + std::filesystem::path(written.back()).filename().string();
