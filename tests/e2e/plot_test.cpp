@@ -58,4 +58,22 @@ TEST_F(PlotCommand, ARasterDriverIsRefusedWithItsMessage) {
   EXPECT_FALSE(fs::exists(dir_ / "DRAW.PLT"));
 }
 
+// On the device too every copy of a repeated command counts towards --max-steps.
+TEST_F(PlotCommand, TheLineLimitCountsEveryCopySent) {
+  for (const auto& [repeat, status] : {std::pair{"32767", 1}, std::pair{"98", 0}}) {
+    Write("DRAW.OBY", std::string("LINE,10,20,30,40,") + repeat + ",1\r\n");
+    EXPECT_EQ(
+        e2e::RunProgram({TRACELIN_BATCH, "plot", Path("DRAW.OBY"), "--driver",
+                         kPlotterDriver.string(), "-o", Path("DRAW.PLT"), "--max-steps", "110"},
+                        Path("errors.txt")),
+        status)
+        << repeat << ": " << e2e::ReadText(Path("errors.txt"));
+    const std::string plotted = e2e::ReadText(Path("DRAW.PLT"));
+    size_t lines = 0;
+    for (size_t at = plotted.find("PD;"); at != std::string::npos; at = plotted.find("PD;", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, status == 0 ? 99u : 110u) << repeat;
+  }
+}
+
 }  // namespace
