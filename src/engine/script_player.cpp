@@ -1,6 +1,7 @@
 #include "engine/script_player.h"
 
 #include <cctype>
+#include <chrono>
 #include <vector>
 
 #include "base/basic_numbers.h"
@@ -57,6 +58,8 @@ struct Playback {
   bool ended = false;
   PlaybackEnd end = PlaybackEnd::ScriptEnded;
   int16_t resultCode = 0;
+  // When the run context's time limit is passed; the largest time point for none.
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 struct Pixel {
@@ -87,6 +90,10 @@ bool NextCopy(Playback& p, int copy) {
   }
   if (copy % kCopiesBetweenKeyChecks == 0 && EscapePressed()) {
     End(p, PlaybackEnd::Escape);
+    return false;
+  }
+  if (std::chrono::steady_clock::now() > p.deadline) {
+    End(p, PlaybackEnd::TimeLimit);
     return false;
   }
   return true;
@@ -638,6 +645,10 @@ void PlayCommand(Playback& p, const std::string& line, int level) {
     End(p, PlaybackEnd::LineLimit);
     return;
   }
+  if (std::chrono::steady_clock::now() > p.deadline) {
+    End(p, PlaybackEnd::TimeLimit);
+    return;
+  }
   int16_t error = 0;
   ParseCommand(line, p.lineIndex, error);
   if (error != 0) {
@@ -719,6 +730,10 @@ void PlayScript(int16_t mode, const std::string& directory, std::string& viewLis
   Playback p{directory, viewListName, chartDataName, fontName, fontTitle, characterWidth};
   p.mode = mode;
   p.lineColour = Config.CurrentColour;
+  if (toolkit::Context.PlaybackTimeLimit > 0) {
+    p.deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(toolkit::Context.PlaybackTimeLimit);
+  }
   if (mode == kPlayOnDevice) {
     PlayOnDevice(p);
   } else {

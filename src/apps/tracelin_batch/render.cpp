@@ -85,6 +85,8 @@ bool ParseRenderArguments(const std::vector<std::string>& arguments, RenderOptio
       if (!args.Choice(6, options.adapter)) return false;
     } else if (arg == "--max-steps") {
       if (!args.Steps(options.maxSteps)) return false;
+    } else if (arg == "--time-limit") {
+      if (!args.Steps(options.timeLimit)) return false;
     } else if (arg == "--full-screen") {
       options.fullScreen = true;
     } else if (arg == "--no-partial") {
@@ -129,7 +131,8 @@ int Render(const RenderOptions& options) {
             platform::DriveMapping{staging.Path().string(), true, false, -1}});
   DrawingFont font;
   if (!StartDrawing(static_cast<int16_t>(options.adapter), kStagingDrive, name, font)) return 1;
-  const int status = PlayLoadedScript(engine::kPlayOnScreen, options.maxSteps, font);
+  const int status =
+      PlayLoadedScript(engine::kPlayOnScreen, {options.maxSteps, options.timeLimit}, font);
   if (status != 0 && !options.partial) {
     std::fprintf(stderr, "tracelin-batch: %s is left as it was (--no-partial)\n",
                  options.output.c_str());
