@@ -169,8 +169,8 @@ class VectorRender : public ::testing::TestWithParam<VectorCase> {};
 TEST_P(VectorRender, RenderedBackMatchesThePicture) {
   const VectorCase& c = GetParam();
   const std::string name = std::string(c.script) + "_" + std::to_string(c.adapter);
-  const fs::path dir = fs::path(::testing::TempDir()) /
-                       ("vector_" + std::to_string(getpid()) + "_" + name);
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("vector_" + std::to_string(getpid()) + "_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir / "c");
   const std::string script = c.sample ? (kSamples / (std::string(c.script) + ".OBY")).string()
@@ -178,10 +178,10 @@ TEST_P(VectorRender, RenderedBackMatchesThePicture) {
   const std::string userDirectory = c.sample ? kSamples.string() : SCRIPTS_DIR;
   const auto render = [&](const std::string& output) {
     const std::string errors = (dir / "errors.txt").string();
-    EXPECT_EQ(e2e::RunProgram({TRACELIN_BATCH, "--drive", "C=" + (dir / "c").string(), "render",
-                               script, "-o", output, "--adapter", std::to_string(c.adapter),
-                               "--user-dir", userDirectory},
-                              errors),
+    EXPECT_EQ(e2e::RunProgram(
+                  {TRACELIN_BATCH, "--drive", "C=" + (dir / "c").string(), "render", script, "-o",
+                   output, "--adapter", std::to_string(c.adapter), "--user-dir", userDirectory},
+                  errors),
               0)
         << output << ": " << e2e::ReadText(errors);
   };
@@ -196,9 +196,8 @@ TEST_P(VectorRender, RenderedBackMatchesThePicture) {
   render(svg);
   render(pdf);
   const std::string svgBack = (dir / "svg_back.png").string();
-  ASSERT_EQ(e2e::RunProgram({"/usr/bin/rsvg-convert", "-w", width, "-h", height, "-o", svgBack,
-                             svg}),
-            0);
+  ASSERT_EQ(
+      e2e::RunProgram({"/usr/bin/rsvg-convert", "-w", width, "-h", height, "-o", svgBack, svg}), 0);
   ASSERT_EQ(e2e::RunProgram({"/usr/bin/pdftoppm", "-png", "-singlefile", "-scale-to-x", width,
                              "-scale-to-y", height, pdf, (dir / "pdf_back").string()}),
             0);

@@ -207,9 +207,7 @@ VectorPicture::VectorPicture(int left, int top, int right, int bottom)
 
 VectorPicture::~VectorPicture() { platform::SetGraphicsObserver(previous_); }
 
-std::vector<Shape>& VectorPicture::PageShapes(int page) {
-  return pages_[std::clamp(page, 0, 1)];
-}
+std::vector<Shape>& VectorPicture::PageShapes(int page) { return pages_[std::clamp(page, 0, 1)]; }
 
 void VectorPicture::AddRectangles(int page, int colour, std::vector<Rectangle> rectangles,
                                   const Clip& clip) {
@@ -225,11 +223,10 @@ void VectorPicture::AddRectangles(int page, int colour, std::vector<Rectangle> r
 void VectorPicture::AddPixels(int page, Rectangle block, const std::vector<bool>& touched,
                               const Clip& clip) {
   // Only what the output shows is kept.
-  const Clip kept = Cut(Cut(Clip{block.x, block.y, block.x + block.width - 1,
-                                 block.y + block.height - 1},
-                            Clip{area_.x, area_.y, area_.x + area_.width - 1,
-                                 area_.y + area_.height - 1}),
-                        clip);
+  const Clip kept =
+      Cut(Cut(Clip{block.x, block.y, block.x + block.width - 1, block.y + block.height - 1},
+              Clip{area_.x, area_.y, area_.x + area_.width - 1, area_.y + area_.height - 1}),
+          clip);
   if (Empty(kept)) return;
   Shape s;
   s.kind = ShapeKind::Pixels;
@@ -315,8 +312,8 @@ void VectorPicture::RegionFilled(const std::vector<platform::FillRun>& runs,
            sorted[j].right == sorted[i].right && sorted[j].y == sorted[j - 1].y + 1) {
       ++j;
     }
-    rectangles.push_back(Rectangle{sorted[i].left, sorted[i].y, sorted[i].right - sorted[i].left + 1,
-                                   static_cast<int>(j - i)});
+    rectangles.push_back(Rectangle{sorted[i].left, sorted[i].y,
+                                   sorted[i].right - sorted[i].left + 1, static_cast<int>(j - i)});
     i = j;
   }
   const bool plain = std::all_of(paint.colours.begin(), paint.colours.end(),
@@ -359,10 +356,10 @@ void VectorPicture::ImagePut(int x, int y, const platform::PlanarImage& image,
 
 void VectorPicture::PixelsWritten(int page, int left, int top, int right, int bottom) {
   const Rectangle block{left, top, right - left + 1, bottom - top + 1};
-  AddPixels(page, block,
-            std::vector<bool>(static_cast<size_t>(block.width) * static_cast<size_t>(block.height),
-                              true),
-            Whole());
+  AddPixels(
+      page, block,
+      std::vector<bool>(static_cast<size_t>(block.width) * static_cast<size_t>(block.height), true),
+      Whole());
 }
 
 bool VectorPicture::Write(const std::string& path, VectorFormat format) const {
