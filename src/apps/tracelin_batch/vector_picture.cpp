@@ -159,12 +159,22 @@ void FillPixels(cairo_t* cr, const Shape& s) {
   });
 }
 
-void DrawShape(cairo_t* cr, const Shape& s) {
-  if (Empty(s.clip)) return;
-  cairo_reset_clip(cr);
-  cairo_rectangle(cr, s.clip.left, s.clip.top, s.clip.right - s.clip.left + 1,
-                  s.clip.bottom - s.clip.top + 1);
-  cairo_clip(cr);
+// Draws a shape, clipped only where its clip cuts into the page (current: the clip in force).
+void DrawShape(cairo_t* cr, const Shape& s, const VectorPicture::Clip& page,
+               VectorPicture::Clip& current) {
+  const VectorPicture::Clip clip = Cut(s.clip, page);
+  if (Empty(clip)) return;
+  if (clip.left != current.left || clip.top != current.top || clip.right != current.right ||
+      clip.bottom != current.bottom) {
+    cairo_reset_clip(cr);
+    if (clip.left != page.left || clip.top != page.top || clip.right != page.right ||
+        clip.bottom != page.bottom) {
+      cairo_rectangle(cr, clip.left, clip.top, clip.right - clip.left + 1,
+                      clip.bottom - clip.top + 1);
+      cairo_clip(cr);
+    }
+    current = clip;
+  }
   switch (s.kind) {
     case VectorPicture::ShapeKind::Rectangles:
       SetColour(cr, s.colour);
@@ -375,7 +385,9 @@ bool VectorPicture::Write(const std::string& path, VectorFormat format) const {
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, 1.0, stretch);
     cairo_translate(cr, -area_.x, -area_.y);
-    for (const Shape& s : shapes) DrawShape(cr, s);
+    const Clip page{area_.x, area_.y, area_.x + area_.width - 1, area_.y + area_.height - 1};
+    Clip current = page;
+    for (const Shape& s : shapes) DrawShape(cr, s, page, current);
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     cairo_surface_finish(surface);
