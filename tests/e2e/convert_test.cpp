@@ -107,8 +107,8 @@ TEST_F(Convert, PictureToPngAndBackIsTheSamePictureOnEveryScreen) {
   for (const auto& c : cases) {
     SCOPED_TRACE("adapter " + std::to_string(c.adapter));
     Stripes(c.adapter, "P.msp");
-    ASSERT_EQ(Run({"convert", Path("P.msp"), Path("P.png")}), 0) << Errors();
-    const host::Frame shown = Image("P.png");
+    ASSERT_EQ(Run({"convert", Path("P.msp"), Path("shown picture.PNG")}), 0) << Errors();
+    const host::Frame shown = Image("shown picture.PNG");
     ASSERT_EQ(shown.width, 512);
     ASSERT_EQ(shown.height, c.height);
     for (int k = 0; k < 16; ++k) {
@@ -118,8 +118,9 @@ TEST_F(Convert, PictureToPngAndBackIsTheSamePictureOnEveryScreen) {
       EXPECT_EQ(shown.pixels[static_cast<size_t>((c.height - 10) * 512 + 32 * k + 16)], expected)
           << k;
     }
-    ASSERT_EQ(
-        Run({"convert", Path("P.png"), Path("Q.MSP"), "--adapter", std::to_string(c.adapter)}), 0)
+    ASSERT_EQ(Run({"convert", Path("shown picture.PNG"), Path("Q.MSP"), "--adapter",
+                   std::to_string(c.adapter)}),
+              0)
         << Errors();
     EXPECT_EQ(Errors(), "");
     EXPECT_TRUE(Read("Q.MSP") == Read("P.msp"));
@@ -226,6 +227,18 @@ TEST_F(Convert, APdfPageShowsThePictureInTheMonitorsProportions) {
           << "stripe " << k;
     }
   }
+}
+
+TEST_F(Convert, APictureTallerThanTheScreensAreaIsWrittenWithANote) {
+  PutImage("TALL.png", Filled(16, 300, 0xFFFFFF));
+  ASSERT_EQ(Run({"convert", Path("TALL.png"), Path("TALL.msp"), "--adapter", "5"}), 0);
+  EXPECT_NE(Errors().find("TALL.msp has 300 rows; on the screen of adapter choice 5 the drawing "
+                          "program shows its first 182"),
+            std::string::npos)
+      << Errors();
+  const std::string file = Read("TALL.msp");
+  EXPECT_EQ(Word(file, 3), 300);
+  EXPECT_EQ(PictureColour(file, 15, 299), 15);
 }
 
 TEST_F(Convert, RefusalsSayWhyAndWriteNothing) {
