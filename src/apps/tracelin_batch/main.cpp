@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "apps/common/program_start.h"
+#include "apps/tracelin_batch/convert.h"
 #include "apps/tracelin_batch/plot.h"
 #include "apps/tracelin_batch/print.h"
 #include "apps/tracelin_batch/render.h"
@@ -33,6 +34,13 @@ int main(int argc, char** argv) {
       "  print PICTURE --driver DRIVER [-o OUT]\n"
       "      prints a picture file through an RDV driver with the default print settings, and\n"
       "      writes the bytes the printer would get into OUT (default PICTURE with .prn).\n"
+      "\n"
+      "  convert IN OUT [--adapter N] [--dither] [--plain]\n"
+      "      IN.msp to OUT.png or OUT.pdf: the picture as the screen of its recorded mode shows\n"
+      "      it (a PDF page 8 inches wide in the monitor's 4:3 proportions). IN.png to OUT.msp:\n"
+      "      a picture for the screen of adapter choice N (default 1), each pixel the nearest\n"
+      "      of its colours, with --dither spreading the difference; at most 512 x 446 pixels.\n"
+      "      --plain writes the plain form other programs read (one plane, rows in bytes).\n"
       "\n"
       "Files are host paths of any name. A DRIVER named without a directory is looked for in\n"
       "the current directory, then on drive C:, then in the installation.\n"
@@ -73,6 +81,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     platform::ExitProcess(batch::Plot(options));
+  }
+  if (started.arguments[0] == "convert") {
+    batch::ConvertOptions options;
+    std::string error;
+    const std::vector<std::string> rest(started.arguments.begin() + 1, started.arguments.end());
+    if (!batch::ParseConvertArguments(rest, options, error)) {
+      std::fprintf(stderr, "tracelin-batch: %s (--help shows the usage)\n", error.c_str());
+      return 2;
+    }
+    platform::ExitProcess(batch::Convert(options));
   }
   std::fprintf(stderr, "tracelin-batch: unknown command '%s' (--help lists them)\n",
                started.arguments[0].c_str());
