@@ -13,8 +13,6 @@ import sys
 import tempfile
 import time
 
-from PIL import Image, ImageDraw
-
 WIDTH, HEIGHT = 511, 445  # the drawing area of adapter choice 1, in world units = pixels
 
 
@@ -57,6 +55,9 @@ def make_script(rng):
 
 
 def draw_with_pillow(shapes):
+    # Imported here, so that other benchmarks can take the script without Pillow.
+    from PIL import Image, ImageDraw
+
     image = Image.new("L", (WIDTH + 1, HEIGHT + 1), 0)
     draw = ImageDraw.Draw(image)
     for kind, box in shapes:

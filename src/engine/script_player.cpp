@@ -1,6 +1,7 @@
 #include "engine/script_player.h"
 
 #include <cctype>
+#include <chrono>
 #include <vector>
 
 #include "base/basic_numbers.h"
@@ -57,6 +58,8 @@ struct Playback {
   bool ended = false;
   PlaybackEnd end = PlaybackEnd::ScriptEnded;
   int16_t resultCode = 0;
+  // When the run context's time limit is passed; the largest time point for none.
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 };
 
 struct Pixel {
@@ -69,13 +72,28 @@ void End(Playback& p, PlaybackEnd end, int16_t resultCode = 0) {
   p.resultCode = resultCode;
 }
 
+bool EscapePressed();
+
+// How many copies of a repeated command go between two looks at the keyboard: a few
+// milliseconds of drawing at most.
+constexpr int kCopiesBetweenKeyChecks = 16;
+
 // Every further copy of a repeated command counts as one more executed line, so that the line
-// limit bounds the work a playback does and not only the lines it reads.
-bool NextCopy(Playback& p) {
+// limit bounds the work a playback does and not only the lines it reads; and Esc is looked for
+// every few copies as it is between lines, so that a long repeat ends promptly too.
+bool NextCopy(Playback& p, int copy) {
   const int32_t limit = toolkit::Context.PlaybackLineLimit;
   ++Player.LinesExecuted;
   if (limit > 0 && Player.LinesExecuted > limit) {
     End(p, PlaybackEnd::LineLimit);
+    return false;
+  }
+  if (copy % kCopiesBetweenKeyChecks == 0 && EscapePressed()) {
+    End(p, PlaybackEnd::Escape);
+    return false;
+  }
+  if (std::chrono::steady_clock::now() > p.deadline) {
+    End(p, PlaybackEnd::TimeLimit);
     return false;
   }
   return true;
@@ -159,7 +177,7 @@ void PlayLine(Playback& p) {
   p.lineColour = colour;
   p.lineStyle = style;
   for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
-    if (copy > 0 && !NextCopy(p)) return;
+    if (copy > 0 && !NextCopy(p, copy)) return;
     if (copy > 0) StepArguments(true);
     const Pixel end = Map(Engine.ArgX2, Engine.ArgY2);
     Line(Map(Engine.ArgX1, Engine.ArgY1), end, colour, StyleMask(style));
@@ -181,7 +199,7 @@ void PlayBox(Playback& p) {
   p.lineColour = colour;
   p.lineStyle = style;
   for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
-    if (copy > 0 && !NextCopy(p)) return;
+    if (copy > 0 && !NextCopy(p, copy)) return;
     if (copy > 0) StepArguments(true);
     DrawBoxOutline(colour, StyleMask(style));
   }
@@ -194,7 +212,7 @@ void PlayFilledBox(Playback& p) {
   p.lineColour = colour;
   p.lineStyle = 1;
   for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
-    if (copy > 0 && !NextCopy(p)) return;
+    if (copy > 0 && !NextCopy(p, copy)) return;
     if (copy > 0) StepArguments(true);
     DrawBoxOutline(colour, kSolid);
     const Pixel seed = BoxMiddle();
@@ -208,7 +226,7 @@ void PlayEllipse(Playback& p) {
   p.lineColour = colour;
   p.lineStyle = 1;
   for (int copy = 0; copy <= e.RepeatCount; ++copy) {
-    if (copy > 0 && !NextCopy(p)) return;
+    if (copy > 0 && !NextCopy(p, copy)) return;
     if (copy > 0) StepArguments(true);
     if (e.Rotation == 0) {
       const Pixel centre = Map(e.ArgX1, e.ArgY1);
@@ -225,7 +243,7 @@ void PlayPaint(Playback& p) {
   const int16_t border = ColourOfField(5);
   p.lineColour = border;
   for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
-    if (copy > 0 && !NextCopy(p)) return;
+    if (copy > 0 && !NextCopy(p, copy)) return;
     if (copy > 0) StepArguments(false);
     const Pixel seed = Map(Engine.ArgX1, Engine.ArgY1);
     PaintArea(seed.x, seed.y, pattern, border);
@@ -238,7 +256,7 @@ void PlayArc(Playback& p) {
   p.lineColour = colour;
   p.lineStyle = 1;
   for (int copy = 0; copy <= e.RepeatCount; ++copy) {
-    if (copy > 0 && !NextCopy(p)) return;
+    if (copy > 0 && !NextCopy(p, copy)) return;
     const QuarterArc arc = ArcCopy(copy);
     if (e.Rotation == 0) {
       const Pixel a = Map(arc.p);
@@ -463,22 +481,27 @@ void SendWorldArc(VectorSink& s, const QuarterArc& arc, int16_t& r) {
   s.ArcEnd(r);
 }
 
-void SendLines(VectorSink& s, int16_t& r) {
+// Whether copy is to be sent: the job still going, and a further copy counted (NextCopy).
+bool SendCopy(Playback& p, int copy, int16_t r) {
+  return r == 0 && (copy == 0 || NextCopy(p, copy));
+}
+
+void SendLines(Playback& p, VectorSink& s, int16_t& r) {
   s.LineType(StyleOfField(7), r);
   s.Pen(ColourOfField(8), r);
-  for (int copy = 0; copy <= Engine.RepeatCount && r == 0; ++copy) {
+  for (int copy = 0; copy <= Engine.RepeatCount && SendCopy(p, copy, r); ++copy) {
     if (copy > 0) StepArguments(true);
     s.Line(FirstPoint(), SecondPoint(), r);
   }
 }
 
-void SendBoxes(VectorSink& s, bool filled, int16_t& r) {
+void SendBoxes(Playback& p, VectorSink& s, bool filled, int16_t& r) {
   const EngineState& e = Engine;
   const int16_t colour = ColourOfField(filled ? 7 : 8);
   const int16_t pattern = BoxPatternOfField(7, colour);
   s.LineType(filled ? int16_t{1} : StyleOfField(7), r);
   s.Pen(colour, r);
-  for (int copy = 0; copy <= e.RepeatCount && r == 0; ++copy) {
+  for (int copy = 0; copy <= e.RepeatCount && SendCopy(p, copy, r); ++copy) {
     if (copy > 0) StepArguments(true);
     const WorldBox box{
         {{e.ArgX1, e.ArgY1}, {e.ArgX2, e.ArgY1}, {e.ArgX2, e.ArgY2}, {e.ArgX1, e.ArgY2}}};
@@ -490,27 +513,28 @@ void SendBoxes(VectorSink& s, bool filled, int16_t& r) {
   }
 }
 
-void SendEllipses(VectorSink& s, int16_t& r) {
+void SendEllipses(Playback& p, VectorSink& s, int16_t& r) {
   s.Pen(ColourOfField(7), r);
   s.LineType(1, r);
-  for (int copy = 0; copy <= Engine.RepeatCount && r == 0; ++copy) {
+  for (int copy = 0; copy <= Engine.RepeatCount && SendCopy(p, copy, r); ++copy) {
     if (copy > 0) StepArguments(true);
     for (const QuarterArc& quarter : EllipseQuarters()) SendWorldArc(s, quarter, r);
   }
 }
 
-void SendArcs(VectorSink& s, int16_t& r) {
+void SendArcs(Playback& p, VectorSink& s, int16_t& r) {
   s.LineType(1, r);
   s.Pen(ColourOfField(7), r);
-  for (int copy = 0; copy <= Engine.RepeatCount && r == 0; ++copy) {
+  for (int copy = 0; copy <= Engine.RepeatCount && SendCopy(p, copy, r); ++copy) {
     SendWorldArc(s, ArcCopy(copy), r);
   }
 }
 
-void SendPaints(VectorSink& s, int16_t& r) {
+void SendPaints(Playback& p, VectorSink& s, int16_t& r) {
   const int16_t pattern = PaintPatternOfField(4);
   std::vector<WorldPoint> seeds;
   for (int copy = 0; copy <= Engine.RepeatCount; ++copy) {
+    if (copy > 0 && !NextCopy(p, copy)) return;
     if (copy > 0) StepArguments(false);
     seeds.push_back(FirstPoint());
   }
@@ -533,13 +557,13 @@ void SendPie(VectorSink& s, int16_t& r) {
 void SendCommand(Playback& p, VectorSink& s, int16_t& r) {
   switch (Engine.CommandKind) {
     case Command::SetWindow: return s.Window(r);
-    case Command::Line: return SendLines(s, r);
+    case Command::Line: return SendLines(p, s, r);
     case Command::LineTo: return s.LineOn(SecondPoint(), r);
-    case Command::Box: return SendBoxes(s, false, r);
-    case Command::FilledBox: return SendBoxes(s, true, r);
-    case Command::Ellipse: return SendEllipses(s, r);
-    case Command::Arc: return SendArcs(s, r);
-    case Command::Paint: return SendPaints(s, r);
+    case Command::Box: return SendBoxes(p, s, false, r);
+    case Command::FilledBox: return SendBoxes(p, s, true, r);
+    case Command::Ellipse: return SendEllipses(p, s, r);
+    case Command::Arc: return SendArcs(p, s, r);
+    case Command::Paint: return SendPaints(p, s, r);
     case Command::SetColour: return s.Colour(Engine.ArgX1, r);
     case Command::TextSize: return s.TextSize(FieldInteger(2), p.characterWidth, r);
     case Command::Text:
@@ -561,6 +585,7 @@ void ExecuteOnDevice(Playback& p) {
   int16_t result = 0;
   s.BeginCommand(kind, result);
   if (result == 0) SendCommand(p, s, result);
+  if (p.ended) return;  // at the line limit or by Esc between copies
   if (result != 0) {
     // The output layer has shown its message; Esc ends the job without one.
     End(p, result < 0 ? PlaybackEnd::Escape : PlaybackEnd::DeviceFailed,
@@ -618,6 +643,10 @@ void PlayCommand(Playback& p, const std::string& line, int level) {
   const int32_t limit = toolkit::Context.PlaybackLineLimit;
   if (limit > 0 && Player.LinesExecuted >= limit) {
     End(p, PlaybackEnd::LineLimit);
+    return;
+  }
+  if (std::chrono::steady_clock::now() > p.deadline) {
+    End(p, PlaybackEnd::TimeLimit);
     return;
   }
   int16_t error = 0;
@@ -701,6 +730,10 @@ void PlayScript(int16_t mode, const std::string& directory, std::string& viewLis
   Playback p{directory, viewListName, chartDataName, fontName, fontTitle, characterWidth};
   p.mode = mode;
   p.lineColour = Config.CurrentColour;
+  if (toolkit::Context.PlaybackTimeLimit > 0) {
+    p.deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(toolkit::Context.PlaybackTimeLimit);
+  }
   if (mode == kPlayOnDevice) {
     PlayOnDevice(p);
   } else {

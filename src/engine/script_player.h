@@ -27,6 +27,7 @@ enum class PlaybackEnd : int16_t {
   LineRefused,   // a line did not parse; the parser showed its message
   Message,       // a command ended playback; Player.ResultCode is the message shown
   LineLimit,     // the run context's line limit was reached and another command was to follow
+  TimeLimit,     // the run context's time limit was passed
   DeviceFailed,  // mode 2: the device job ended early; Player.ResultCode is the message shown
   NotPlayed,     // a mode other than 1 and 2
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 
@@ -63,10 +64,12 @@ std::string Joined(const std::string& directory, const std::string& name) {
   return directory.back() == '\\' ? directory + name : directory + "\\" + name;
 }
 
-// Both buffers' data as one file: the header, then the rows of each part in turn.
+// Both buffers' data as one file: the header, then the rows of each part in turn. The plain
+// form takes one-plane parts and has rows of whole bytes, the planes, mode and version words 0
+// and no record fill.
 std::vector<uint8_t> Encode(std::initializer_list<const PlanarImage*> parts, int16_t width,
                             int16_t height, int planes, int16_t areaWidth, int16_t areaHeight,
-                            int16_t videoMode) {
+                            int16_t videoMode, bool plain = false) {
   std::array<uint16_t, 16> header{};
   header[0] = 0x6144;
   header[1] = 0x4D6E;
@@ -77,38 +80,68 @@ std::vector<uint8_t> Encode(std::initializer_list<const PlanarImage*> parts, int
   header[8] = 1920;
   header[9] = 720;
   for (size_t w = 0; w < 12; ++w) header[12] ^= header[w];
-  header[13] = static_cast<uint16_t>(planes);
-  header[14] = static_cast<uint16_t>(videoMode);
-  header[15] = static_cast<uint16_t>(Run.ProgramVersion);
+  if (!plain) {
+    header[13] = static_cast<uint16_t>(planes);
+    header[14] = static_cast<uint16_t>(videoMode);
+    header[15] = static_cast<uint16_t>(Run.ProgramVersion);
+  }
 
+  const auto rowBytes = [plain](const PlanarImage& part) {
+    return plain ? static_cast<size_t>((part.width + 7) / 8)
+                 : static_cast<size_t>(part.BytesPerPlaneRow());
+  };
   size_t data = 0;
   for (const PlanarImage* part : parts) {
-    if (part->Whole())
-      data += static_cast<size_t>(platform::ImageBytes(part->width, part->height, part->planes));
+    if (part->Whole()) data += rowBytes(*part) * static_cast<size_t>(part->height * part->planes);
   }
   const size_t records = (kHeaderBytes + data + kPictureRecordSize - 1) / kPictureRecordSize;
-  std::vector<uint8_t> bytes(records * kPictureRecordSize, 0);
+  std::vector<uint8_t> bytes(plain ? kHeaderBytes + data : records * kPictureRecordSize, 0);
   for (size_t w = 0; w < header.size(); ++w) PutWord(bytes, 2 * w, header[w]);
   size_t at = kHeaderBytes;
   for (const PlanarImage* part : parts) {
     if (!part->Whole()) continue;
-    const size_t count =
-        static_cast<size_t>(platform::ImageBytes(part->width, part->height, part->planes));
-    for (size_t b = 0; b < count; ++b) bytes[at++] = static_cast<uint8_t>(~part->bytes[b]);
+    const size_t count = rowBytes(*part);
+    for (int y = 0; y < part->height; ++y) {
+      for (int p = 0; p < part->planes; ++p) {
+        const uint8_t* row = part->PlaneRow(y, p);
+        for (size_t b = 0; b < count; ++b) bytes[at++] = static_cast<uint8_t>(~row[b]);
+      }
+    }
   }
   return bytes;
 }
 
-// What a file holds, read as far as the loader keeps it.
-struct DecodedPicture {
-  PlanarImage upper, lower;
+// The header's account of a file. The plain form (planes word 0, as other programs write it)
+// has one plane in rows of whole bytes; our own has the planes in rows of whole words.
+struct FileHeader {
+  int width = 0, height = 0;
   int16_t planes = 1;
   int16_t videoMode = 0;
-  int16_t words = 0;   // of a plane row kept
-  int16_t height = 0;  // rows kept
+  bool plain = false;
+  size_t rowBytes = 0;  // of a plane row in the file
 };
 
-enum class Decoding { Loaded, Empty, Refused };
+bool ReadHeader(const std::vector<uint8_t>& file, FileHeader& header) {
+  if (file.size() < kHeaderBytes) return false;
+  uint16_t check = 0;
+  for (size_t w = 0; w < 13; ++w) check ^= GetWord(file, 2 * w);
+  if (check != 0) return false;
+  header.width = GetWord(file, 4);
+  header.height = GetWord(file, 6);
+  const int planesWord = static_cast<int16_t>(GetWord(file, 26));
+  header.plain = planesWord == 0;
+  header.planes = static_cast<int16_t>(planesWord >= 1 && planesWord <= 4 ? planesWord : 1);
+  header.videoMode = static_cast<int16_t>(GetWord(file, 28));
+  const size_t width = static_cast<size_t>(header.width);
+  header.rowBytes = header.plain ? (width + 7) / 8 : 2 * ((width + 15) / 16);
+  return true;
+}
+
+// Whether the file goes on to the end of the given row.
+bool HoldsRows(const std::vector<uint8_t>& file, const FileHeader& header, int rows) {
+  const size_t planeRows = static_cast<size_t>(rows) * static_cast<size_t>(header.planes);
+  return file.size() >= kHeaderBytes + header.rowBytes * planeRows;
+}
 
 // Bits of a row's last word beyond the width are 0 in a buffer; a foreign file may set them.
 void ClearBeyondWidth(PlanarImage& image) {
@@ -124,47 +157,55 @@ void ClearBeyondWidth(PlanarImage& image) {
   }
 }
 
+// Fills a blank part, as wide as it keeps of each row, from the file's rows firstRow on; the
+// file holds them. The rest of a row in the file is passed over.
+void ReadRows(const std::vector<uint8_t>& file, const FileHeader& header, int firstRow,
+              PlanarImage& part) {
+  const size_t kept = std::min(header.rowBytes, static_cast<size_t>(part.BytesPerPlaneRow()));
+  size_t at = kHeaderBytes +
+              header.rowBytes * static_cast<size_t>(firstRow) * static_cast<size_t>(header.planes);
+  for (int y = 0; y < part.height; ++y) {
+    for (int p = 0; p < part.planes; ++p, at += header.rowBytes) {
+      uint8_t* row = part.PlaneRow(y, p);
+      for (size_t b = 0; b < kept; ++b) row[b] = static_cast<uint8_t>(~file[at + b]);
+    }
+  }
+  ClearBeyondWidth(part);
+}
+
+// What a file holds, read as far as the loader keeps it.
+struct DecodedPicture {
+  PlanarImage upper, lower;
+  int16_t planes = 1;
+  int16_t videoMode = 0;
+  int16_t words = 0;   // of a plane row kept
+  int16_t height = 0;  // rows kept
+};
+
+enum class Decoding { Loaded, Empty, Refused };
+
 // Reads the header and the rows the loader keeps: at most 512 pixels of a row and heightLimit
 // (at most 446) rows. A file is refused when its checksum is wrong or it ends before the last
 // row that is read, so nothing is read from beyond it; rows that are not read may be missing.
 Decoding DecodePicture(const std::vector<uint8_t>& file, int heightLimit, DecodedPicture& out) {
-  if (file.size() < kHeaderBytes) return Decoding::Refused;
-  uint16_t check = 0;
-  for (size_t w = 0; w < 13; ++w) check ^= GetWord(file, 2 * w);
-  if (check != 0) return Decoding::Refused;
-  const int width = GetWord(file, 4);
-  const int height = GetWord(file, 6);
-  const int planesWord = static_cast<int16_t>(GetWord(file, 26));
-  out.planes = static_cast<int16_t>(planesWord >= 1 && planesWord <= 4 ? planesWord : 1);
-  out.videoMode = static_cast<int16_t>(GetWord(file, 28));
-  if (width == 0 || height == 0) return Decoding::Empty;
+  FileHeader header;
+  if (!ReadHeader(file, header)) return Decoding::Refused;
+  out.planes = header.planes;
+  out.videoMode = header.videoMode;
+  if (header.width == 0 || header.height == 0) return Decoding::Empty;
 
-  const size_t fileWords = static_cast<size_t>((width + 15) / 16);
-  const int keptWidth = std::min(width, 16 * kMostWords);
-  const int rows = std::min({height, heightLimit, kMostRows});
+  const int keptWidth = std::min(header.width, 16 * kMostWords);
+  const int rows = std::min({header.height, heightLimit, kMostRows});
   if (rows < 1) return Decoding::Empty;
-  const size_t planeRows = static_cast<size_t>(rows) * static_cast<size_t>(out.planes);
-  if (file.size() < kHeaderBytes + 2 * fileWords * planeRows) return Decoding::Refused;
-  out.words = static_cast<int16_t>(std::min<size_t>(fileWords, kMostWords));
+  if (!HoldsRows(file, header, rows)) return Decoding::Refused;
+  out.words = static_cast<int16_t>((keptWidth + 15) / 16);
   out.height = static_cast<int16_t>(rows);
   out.upper = PlanarImage::Blank(keptWidth, std::min(rows, toolkit::kRowsPerBuffer), out.planes);
-  out.lower = rows > toolkit::kRowsPerBuffer
-                  ? PlanarImage::Blank(keptWidth, rows - toolkit::kRowsPerBuffer, out.planes)
-                  : PlanarImage{};
-  size_t at = kHeaderBytes;
-  for (int y = 0; y < rows; ++y) {
-    PlanarImage& part = y < toolkit::kRowsPerBuffer ? out.upper : out.lower;
-    const int partRow = y < toolkit::kRowsPerBuffer ? y : y - toolkit::kRowsPerBuffer;
-    for (int p = 0; p < out.planes; ++p) {
-      for (size_t k = 0; k < fileWords; ++k, at += 2) {
-        if (k < static_cast<size_t>(out.words)) {
-          part.SetWord(partRow, p, static_cast<int>(k), static_cast<uint16_t>(~GetWord(file, at)));
-        }
-      }
-    }
+  ReadRows(file, header, 0, out.upper);
+  if (rows > toolkit::kRowsPerBuffer) {
+    out.lower = PlanarImage::Blank(keptWidth, rows - toolkit::kRowsPerBuffer, out.planes);
+    ReadRows(file, header, toolkit::kRowsPerBuffer, out.lower);
   }
-  ClearBeyondWidth(out.upper);
-  if (out.lower.Whole()) ClearBeyondWidth(out.lower);
   return Decoding::Loaded;
 }
 
@@ -224,6 +265,18 @@ void Replan(PlanarImage& image, int target, PlaneOf planeSources) {
   image = std::move(result);
 }
 
+// The source planes that make target plane q: with fewer target planes the OR of its share of
+// them, with more a repeat of plane q mod source.
+template <typename Add>
+void SourcePlanes(int q, int target, int source, const Add& add) {
+  if (target >= source) {
+    add(q % source);
+    return;
+  }
+  const int share = std::max<int>(1, base::Cint(static_cast<double>(source) / target));
+  for (int p = q * share; p < std::min<int>(q * share + share, source); ++p) add(p);
+}
+
 // The menu's load: the picture at the corner, moved to fit in the drawing area.
 void DrawAtCorner(int16_t x, int16_t y) {
   toolkit::SavedAreaSlot& buffers = PictureBuffers();
@@ -249,12 +302,36 @@ std::vector<uint8_t> EncodePictureFile(const platform::PlanarImage& image, int16
                 videoMode);
 }
 
+std::vector<uint8_t> EncodePlainPictureFile(const platform::PlanarImage& image, int16_t areaWidth,
+                                            int16_t areaHeight) {
+  const PlanarImage one = PlanesForScreen(image, 1);
+  return Encode({&one}, image.width, image.height, 1, areaWidth, areaHeight, 0, true);
+}
+
+PictureReading DecodePictureFile(const std::vector<uint8_t>& file, PictureFileContents& contents) {
+  FileHeader header;
+  if (!ReadHeader(file, header)) return PictureReading::NotAPicture;
+  if (header.width == 0 || header.height == 0) return PictureReading::Empty;
+  if (header.width > INT16_MAX || header.height > INT16_MAX) return PictureReading::TooLarge;
+  if (!HoldsRows(file, header, header.height)) return PictureReading::NotAPicture;
+  contents.image = PlanarImage::Blank(header.width, header.height, header.planes);
+  ReadRows(file, header, 0, contents.image);
+  contents.videoMode = header.videoMode;
+  contents.plain = header.plain;
+  return PictureReading::Read;
+}
+
+platform::PlanarImage PlanesForScreen(const platform::PlanarImage& image, int planes) {
+  PlanarImage shown = image;
+  if (planes < 1 || planes > 4 || !image.Whole()) return shown;
+  const int source = image.planes;
+  Replan(shown, planes, [&](int q, const auto& add) { SourcePlanes(q, planes, source, add); });
+  return shown;
+}
+
 void MergePlanes(int16_t target, int16_t source, int16_t words, int16_t height) {
   if (target < 1 || target >= source || !BuffersHold(source, words, height)) return;
-  const int share = std::max<int>(1, base::Cint(static_cast<double>(source) / target));
-  const auto sources = [&](int q, const auto& add) {
-    for (int p = q * share; p < std::min<int>(q * share + share, source); ++p) add(p);
-  };
+  const auto sources = [&](int q, const auto& add) { SourcePlanes(q, target, source, add); };
   toolkit::SavedAreaSlot& buffers = PictureBuffers();
   Replan(buffers.upper, target, sources);
   Replan(buffers.lower, target, sources);
@@ -262,7 +339,7 @@ void MergePlanes(int16_t target, int16_t source, int16_t words, int16_t height) 
 
 void ExpandPlanes(int16_t target, int16_t source, int16_t words, int16_t height) {
   if (source < 1 || target <= source || target > 4 || !BuffersHold(source, words, height)) return;
-  const auto sources = [&](int q, const auto& add) { add(q % source); };
+  const auto sources = [&](int q, const auto& add) { SourcePlanes(q, target, source, add); };
   toolkit::SavedAreaSlot& buffers = PictureBuffers();
   Replan(buffers.upper, target, sources);
   Replan(buffers.lower, target, sources);

@@ -7,6 +7,10 @@
 // each plane's words, every bit inverted (a 0 bit is a drawn pixel); the last record is filled up
 // with zero bytes.
 //
+// Other programs write and read the plain form of the layout: one plane, each row in whole bytes
+// rather than words, the planes, mode and version words 0 and no fill. The loader takes both; a
+// planes word of 0 marks the plain form.
+//
 // Pictures travel through the two picture buffers (the upper one holds the first 240 rows, the
 // lower one the rest; see output/picture_capture.h). The loader reads at most 512 pixels of each
 // row and 446 rows, and refuses with message 46 a file whose checksum is wrong or that ends
@@ -44,6 +48,26 @@ void InitPictureSaveChoices();
 // area's extents (AreaRight - AreaLeft, AreaBottom - AreaTop), videoMode the screen's BIOS mode.
 std::vector<uint8_t> EncodePictureFile(const platform::PlanarImage& image, int16_t areaWidth,
                                        int16_t areaHeight, int16_t videoMode);
+
+// The plain form of a whole image: a pixel of any colour but 0 is drawn.
+std::vector<uint8_t> EncodePlainPictureFile(const platform::PlanarImage& image, int16_t areaWidth,
+                                            int16_t areaHeight);
+
+// A whole picture file, nothing cut, in either form: for converting it to other formats.
+struct PictureFileContents {
+  platform::PlanarImage image;  // in the file's planes
+  int16_t videoMode = 0;        // the BIOS mode recorded; 0 in the plain form
+  bool plain = false;
+};
+// NotAPicture: the checksum is wrong or the file ends before its last row. TooLarge: wider or
+// taller than an image holds (32767 pixels).
+enum class PictureReading { Read, Empty, NotAPicture, TooLarge };
+PictureReading DecodePictureFile(const std::vector<uint8_t>& file, PictureFileContents& contents);
+
+// The image as a screen of the given planes shows it once loaded (see MergePlanes and
+// ExpandPlanes): a one-plane picture on a 16-colour screen in colour 15, a colour picture on a
+// two-colour screen with every pixel but colour 0 drawn.
+platform::PlanarImage PlanesForScreen(const platform::PlanarImage& image, int planes);
 
 // Reads directory "\" name into the picture buffers. mode 0 shows it on the screen: while the
 // main menu's picture item is active the user clicks where its top-left corner goes (Esc gives

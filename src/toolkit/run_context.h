@@ -18,6 +18,8 @@ struct RunContext {
   // The commands a playback executes before it stops, so a script that loops ends; 0: no limit.
   // Escape keeps working either way.
   int32_t PlaybackLineLimit = 0;
+  // The seconds of real time a playback may take before it stops; 0: no limit.
+  int32_t PlaybackTimeLimit = 0;
 };
 
 extern RunContext Context;

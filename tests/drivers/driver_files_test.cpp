@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -371,47 +372,59 @@ TEST_F(DriverFilesTest, ASaveThatCannotGoAheadLeavesTheOldFile) {
   platform::Config.drives[2].readOnly = false;
 }
 
+// Every driver the installation ships: the drawing program reads it, the editor accepts its
+// values and writes it back byte for byte, its type suits its extension and its title says
+// what it is for.
 TEST_F(DriverFilesTest, TheShippedDriversAreAsTheEditorWritesThem) {
   const std::filesystem::path install =
       std::filesystem::path(TEST_DATA_DIR "/../../../data/install").lexically_normal();
-  struct Case {
-    const char* file;
-    int16_t type;
-  } cases[] = {{"DOT9.RDV", 1}, {"PLOTTER.VDV", 8}, {"PLOTTER8.VDV", 8}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    std::filesystem::copy_file(install / c.file, dir_ / c.file,
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(install)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".RDV" || extension == ".VDV") files.push_back(entry.path().filename());
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    std::filesystem::copy_file(install / file, dir_ / file,
                                std::filesystem::copy_options::overwrite_existing);
-    const std::string shipped = Contents(c.file);
-    const std::string file = c.file;
+    const std::string shipped = Contents(file);
     std::string name = file.substr(0, file.find('.')), extension = file.substr(file.find('.') + 1);
     int16_t type = 0;
     int16_t result = -9;
     LoadDriverSlots("C:", name, extension, result, type);
     ASSERT_EQ(result, 0);
-    EXPECT_EQ(type, c.type);
-    // Every value fits its field on the editor's form, and the title says what the driver is for.
-    EXPECT_FALSE(DriverFiles.DriverSlotTable[c.type][1].empty());
+    const bool raster = extension == "RDV";
+    EXPECT_TRUE(raster ? type >= 1 && type <= 6 : type == 7 || type == 8) << type;
+    const std::string& title = DriverFiles.DriverSlotTable[type][1];
+    EXPECT_FALSE(title.empty());
+    EXPECT_LE(title.size(), 40u);
+    // Every value fits its field on the editor's form.
     for (int16_t slot = 1; slot <= kDriverKeyCount; ++slot) {
-      const std::string& value = DriverFiles.DriverSlotTable[c.type][slot];
+      const std::string& value = DriverFiles.DriverSlotTable[type][slot];
       if (value.empty()) continue;
-      EXPECT_LE(slot, FieldCount(c.type)) << "slot " << slot;
-      EXPECT_LE(value.size(), static_cast<size_t>(FieldLayout(c.type, slot).width))
+      EXPECT_LE(slot, FieldCount(type)) << "slot " << slot;
+      EXPECT_LE(value.size(), static_cast<size_t>(FieldLayout(type, slot).width))
           << "slot " << slot;
     }
     CheckDriverValues(type, result);
     EXPECT_EQ(result, 0);
-    WriteDriver("C:", "REWRITE", extension, type, result);
+    std::string written;
+    WriteDriver("C:", "REWRITE", written, type, result);
     ASSERT_EQ(result, 0);
-    EXPECT_EQ(Contents("REWRITE." + extension), shipped);
+    EXPECT_EQ(written, extension);
+    EXPECT_EQ(Contents("REWRITE." + written), shipped);
 
     DriverKeyTable keys;
-    LoadDriverKeys(c.file, keys, kDriverKeyCount, result);
+    LoadDriverKeys(file, keys, kDriverKeyCount, result);
     EXPECT_EQ(result, 0);
-    if (c.type == 1) {
+    EXPECT_EQ(keys[1], std::to_string(type));
+    if (file == "DOT9.RDV") {
+      EXPECT_EQ(type, 1);
       EXPECT_EQ(keys[7], "\x1b@\x1bU\x01");  // reset, then printing in one direction
       EXPECT_EQ(keys[11], "\x1b*\x05");
-    } else {
+    } else if (type == 8) {
       EXPECT_EQ(keys[40], "PA");
       EXPECT_EQ(keys[22], ";");
       EXPECT_EQ(keys[53], "SR");

@@ -2,10 +2,14 @@
 // output files of any name, the places a driver named alone is looked for, and the refusal of a
 // driver of the other kind.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -216,6 +220,41 @@ TEST_F(BatchFiles, AnOutputThatIsAnInputIsRefused) {
   EXPECT_EQ(Read("REF.OBY"), script);
   EXPECT_EQ(Read("REF.MSP"), picture);
   EXPECT_EQ(Read("PLOTTER.VDV"), e2e::ReadText((kInstall / "PLOTTER.VDV").string()));
+}
+
+// Killed at any moment of a save, a run leaves the old output or the whole new one, never a cut
+// one; what a killed run left beside it goes at the next save into that directory.
+TEST_F(BatchFiles, AKilledSaveLeavesTheOldOutputOrTheWholeNewOne) {
+  Write("NEW.OBY", "WINDOW,0,0,200,100\r\nFILLBOX,10,10,190,90,,,,3\r\nELLIPSE,100,50,60,30\r\n");
+  ASSERT_EQ(Run({"render", Path("REF.OBY"), "--full-screen", "-o", Path("old.png")}), 0);
+  ASSERT_EQ(Run({"render", Path("NEW.OBY"), "--full-screen", "-o", Path("new.png")}), 0);
+  const std::string old = Read("old.png"), fresh = Read("new.png");
+  ASSERT_NE(old, fresh);
+  std::mt19937 random(20261226);
+  std::uniform_int_distribution<int> moment(0, 40000);  // microseconds, about a whole run
+  int cut = 0;
+  for (int round = 0; round < 30; ++round) {
+    fs::copy_file(Path("old.png"), Path("out.png"), fs::copy_options::overwrite_existing);
+    const std::vector<std::string> args = {TRACELIN_BATCH,  "render", Path("NEW.OBY"),
+                                           "--full-screen", "-o",     Path("out.png")};
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    usleep(static_cast<useconds_t>(moment(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string now = Read("out.png");
+    EXPECT_TRUE(now == old || now == fresh) << "round " << round << ": " << now.size() << " bytes";
+    if (WIFSIGNALED(status)) ++cut;
+  }
+  EXPECT_GT(cut, 0);  // some runs were really cut short
+  ASSERT_EQ(Run({"render", Path("NEW.OBY"), "--full-screen", "-o", Path("out.png")}), 0);
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    EXPECT_NE(entry.path().filename().string().rfind(".tlw-", 0), 0u) << entry.path();
+  }
 }
 
 }  // namespace

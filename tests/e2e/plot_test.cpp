@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 
 const fs::path kPlotterDriver =
     fs::path(FIXTURES_DIR "/../../data/install/PLOTTER.VDV").lexically_normal();
+const fs::path kPageDriver =
+    fs::path(FIXTURES_DIR "/../../data/install/PRNPAGE.VDV").lexically_normal();
 
 class PlotCommand : public ::testing::Test {
  protected:
@@ -47,6 +49,24 @@ TEST_F(PlotCommand, WritesThePlotterTextOfTheScript) {
             "PA0,0;PD;PA100,0;PA100,50;PA0,50;PA0,0;PU;\r\n");
 }
 
+// The shipped page device: its job start (the copies after the driver's ESC E), the drawing
+// pass's header, the line in page units (the window's corners are the page's) and the trailer.
+TEST_F(PlotCommand, ThePageDeviceGetsTheJobStartTheDrawingPassAndTheLine) {
+  Write("DRAW.OBY", "WINDOW,0,0,2400,1500\r\nLINE,100,200,300,400\r\n");
+  const int status =
+      e2e::RunProgram({TRACELIN_BATCH, "plot", Path("DRAW.OBY"), "--driver", kPageDriver.string(),
+                       "-o", Path("PAGE.PRN"), "--copies", "2"},
+                      Path("errors.txt"));
+  EXPECT_EQ(status, 0) << e2e::ReadText(Path("errors.txt"));
+  const std::string start = std::string("\x1b") + "E" + "\x02\x1bo\x01\x1b.\xE1\x01\x9B\x01";
+  const std::string header = std::string("\x1b|\0\x04\0\0\0\0EXIT\r\x1bn\x07", 16) +
+                             std::string(32, '\xFF') + std::string("\x1b|\x01\x04\0\0\0\0", 8) +
+                             "allocate (2401,1501)\rline (1,1)-(2400,1500),0,1,,0\r";
+  const std::string line = "line ( 100, 1300)-( 300, 1100),0,0,&hFFFFFFFFFFFFFFFF, 1\r";
+  const std::string trailer = std::string("\rEXIT\r\x1b|\x02\x04\0\0\0\0", 14) + "EXIT\r\x0C";
+  EXPECT_EQ(e2e::ReadText(Path("PAGE.PRN")), start + header + line + trailer);
+}
+
 TEST_F(PlotCommand, ARasterDriverIsRefusedWithItsMessage) {
   Write("DRAW.OBY", "LINE,10,20,30,40\r\n");
   Write("DOT.VDV", "QV01=1\r\nQV 3=1\r\n");
@@ -56,6 +76,24 @@ TEST_F(PlotCommand, ARasterDriverIsRefusedWithItsMessage) {
   EXPECT_EQ(status, 1);
   EXPECT_NE(e2e::ReadText(Path("errors.txt")).find("message 41:"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "DRAW.PLT"));
+}
+
+// On the device too every copy of a repeated command counts towards --max-steps.
+TEST_F(PlotCommand, TheLineLimitCountsEveryCopySent) {
+  for (const auto& [repeat, status] : {std::pair{"32767", 1}, std::pair{"98", 0}}) {
+    Write("DRAW.OBY", std::string("LINE,10,20,30,40,") + repeat + ",1\r\n");
+    EXPECT_EQ(
+        e2e::RunProgram({TRACELIN_BATCH, "plot", Path("DRAW.OBY"), "--driver",
+                         kPlotterDriver.string(), "-o", Path("DRAW.PLT"), "--max-steps", "110"},
+                        Path("errors.txt")),
+        status)
+        << repeat << ": " << e2e::ReadText(Path("errors.txt"));
+    const std::string plotted = e2e::ReadText(Path("DRAW.PLT"));
+    size_t lines = 0;
+    for (size_t at = plotted.find("PD;"); at != std::string::npos; at = plotted.find("PD;", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, status == 0 ? 99u : 110u) << repeat;
+  }
 }
 
 }  // namespace

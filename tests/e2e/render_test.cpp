@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -94,6 +95,28 @@ TEST(RenderFiles, TheLineLimitCountsEveryCopyOfARepeatedCommand) {
       EXPECT_NE(e2e::ReadText(errors).find("playback stopped after 110 lines"), std::string::npos)
           << e2e::ReadText(errors);
     }
+  }
+}
+
+// --time-limit ends a playback that would run on for hours, between two lines or two copies,
+// with its message; the picture holds what was drawn by then.
+TEST(RenderFiles, ATimeLimitEndsALongPlaybackWithItsMessage) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("render_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  for (const char* script : {"FILLBOX,0,0,500/1,400,32767,5\r\nGOTO,1\r\n", "GOTO,1\r\n"}) {
+    const std::string path = (dir / "LONG.OBY").string();
+    std::ofstream(path, std::ios::binary) << script;
+    const std::string errors = (dir / "long.err").string();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(e2e::RunProgram({TRACELIN_BATCH, "render", path, "-o", (dir / "long.png").string(),
+                               "--max-steps", "2000000000", "--time-limit", "1"},
+                              errors),
+              1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_NE(e2e::ReadText(errors).find("playback stopped after 1 seconds (--time-limit)"),
+              std::string::npos)
+        << e2e::ReadText(errors);
+    EXPECT_TRUE(fs::exists(dir / "long.png"));
   }
 }
 

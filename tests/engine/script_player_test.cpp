@@ -340,6 +340,15 @@ TEST_F(PlayerTest, GotoLoopsEndByEscapeOrTheLineLimit) {
        PlaybackEnd::Escape,
        -1,
        -1},
+      // One line that repeats its fill for ever as far as a person can tell: Esc ends it
+      // between two copies, long before the last.
+      {"escape inside a repeat",
+       "wait 10\nkey Esc\n",
+       0,
+       {"FILLBOX,0,0,100/0,60,32767,5"},
+       PlaybackEnd::Escape,
+       -1,
+       1},
   };
   PutFile("LOOP.OBY", "LINE,0,10,100,10\r\nLINE,0,20,100,20\r\n");
   for (const auto& c : cases) {
@@ -351,6 +360,7 @@ TEST_F(PlayerTest, GotoLoopsEndByEscapeOrTheLineLimit) {
     EXPECT_EQ(Player.LastEnd, c.end);
     if (c.executed < 0) {
       EXPECT_GT(Player.LinesExecuted, 3);
+      EXPECT_LT(Player.LinesExecuted, 30000);
     } else {
       EXPECT_EQ(Player.LinesExecuted, c.executed);
     }

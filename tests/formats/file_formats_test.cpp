@@ -161,6 +161,34 @@ const std::vector<FileFormat>& Formats() {
              output::EncodePictureFile(output::PictureBuffers().upper, 535, 445, 18);
          return std::string(bytes.begin(), bytes.end());
        }},
+      {"PlainPicture",
+       "PLAIN.MSP",
+       "picture",
+       "",
+       [] {
+         platform::PlanarImage image = platform::PlanarImage::Blank(100, 50, 1);
+         for (int y = 0; y < 50; ++y) {
+           for (int x = 0; x < 100; ++x) image.SetPixelColour(x, y, (x / 3 + 5 * y) % 2);
+         }
+         output::PictureBuffers().upper = image;
+       },
+       [](const std::string& file) {
+         return static_cast<int16_t>(platform::WriteWholeFile(
+             "C:\\" + file,
+             output::EncodePlainPictureFile(output::PictureBuffers().upper, 535, 445)));
+       },
+       [] { output::ReleasePictureBuffers(); },
+       [](const std::string& file) {
+         return Result([&](int16_t& r) { output::LoadPicture("C:", file, 2, r); });
+       },
+       {46, true},
+       {46, true},
+       false,
+       [] {
+         const Bytes bytes =
+             output::EncodePlainPictureFile(output::PictureBuffers().upper, 535, 445);
+         return std::string(bytes.begin(), bytes.end());
+       }},
       {"Font",
        "SAMPLE.FON",
        "font",

@@ -38,13 +38,30 @@ TEST(EventScript, LinesBecomeSteps) {
   EXPECT_EQ(steps[3].line, 5);
 }
 
+// A drag is one step however long it is, its moves worked out as they are taken: a few pixels
+// each, the last on the end, and no overflow across the widest drag a script may give.
 TEST(EventScript, ADragMovesInSmallStepsToItsEnd) {
-  const auto steps = Parse("drag 0 0 10 3\n");
-  ASSERT_EQ(steps.size(), 6u);  // move, press, three moves, release
+  const auto steps = Parse("drag 0 0 10 3\ndrag -1000000 -1000000 1000000 999999\n");
+  ASSERT_EQ(steps.size(), 8u);  // move, press, the drag, release; twice
   EXPECT_EQ(steps[1].kind, Kind::MouseButtons);
-  EXPECT_EQ(steps[4].a, 10);
-  EXPECT_EQ(steps[4].b, 3);
-  EXPECT_EQ(steps[5].a, 0);
+  const ScriptStep& drag = steps[2];
+  ASSERT_EQ(drag.kind, Kind::MouseDrag);
+  ASSERT_EQ(drag.c, 3);
+  int x = 0, y = 0;
+  const int expected[][2] = {{3, 1}, {6, 2}, {10, 3}};
+  for (int done = 1; done <= 3; ++done) {
+    DragPoint(drag, done, x, y);
+    EXPECT_EQ(x, expected[done - 1][0]) << done;
+    EXPECT_EQ(y, expected[done - 1][1]) << done;
+  }
+  EXPECT_EQ(steps[3].a, 0);
+  const ScriptStep& wide = steps[6];
+  ASSERT_EQ(wide.c, 500000);
+  DragPoint(wide, wide.c - 1, x, y);
+  EXPECT_EQ(x, 999996);
+  DragPoint(wide, wide.c, x, y);
+  EXPECT_EQ(x, 1000000);
+  EXPECT_EQ(y, 999999);
 }
 
 TEST(EventScript, ErrorsNameTheLine) {

@@ -33,6 +33,29 @@ TEST(PictureFile, HeaderDataAndFillFollowTheLayout) {
   for (size_t i = 32 + sizeof rows; i < file.size(); ++i) ASSERT_EQ(file[i], 0) << i;
 }
 
+TEST(PictureFile, ThePlainFormHasOnePlaneInRowsOfBytes) {
+  // 20 x 2 pixels, two planes: colour 3 at (0, 0), colour 2 at (9, 0), colour 1 at (19, 1).
+  platform::PlanarImage image = platform::PlanarImage::Blank(20, 2, 2);
+  image.SetPixelColour(0, 0, 3);
+  image.SetPixelColour(9, 0, 2);
+  image.SetPixelColour(19, 1, 1);
+  const std::vector<uint8_t> file = EncodePlainPictureFile(image, 535, 445);
+  ASSERT_EQ(file.size(), 32u + 2 * 3);  // no fill to a whole record
+  const uint16_t expected[16] = {0x6144, 0x4D6E, 20, 2, 535, 445, 535, 445,
+                                 1920,   720,    0,  0, 0,   0,   0,   0};
+  uint16_t check = 0;
+  for (size_t w = 0; w < 16; ++w) {
+    if (w != 12) {
+      EXPECT_EQ(Word(file, w), expected[w]) << w;
+    }
+    if (w < 13) check ^= Word(file, w);
+  }
+  EXPECT_EQ(check, 0);
+  // Three bytes a row, inverted; every colour but 0 drawn, the bits beyond the width background.
+  const uint8_t rows[] = {0x7F, 0xBF, 0xFF, 0xFF, 0xFF, 0xEF};
+  for (size_t i = 0; i < sizeof rows; ++i) EXPECT_EQ(file[32 + i], rows[i]) << i;
+}
+
 TEST(PictureFile, ALargePictureRunsOnOverRecords) {
   const platform::PlanarImage image = platform::PlanarImage::Blank(536, 446, 4);
   const std::vector<uint8_t> file = EncodePictureFile(image, 535, 445, 18);

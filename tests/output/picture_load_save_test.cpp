@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ TEST_F(PictureLoadSaveTest, TheDrawingAreaSavedAndLoadedBackKeepsItsPixels) {
     Pictures.SaveColourMode = c.colourMode;
     DrawPattern();
     const std::vector<uint8_t> drawn = platform::Video.pixels[0];
+    PlanarImage area;
+    platform::GetImage(Config.AreaLeft, Config.AreaTop, Config.AreaRight, Config.AreaBottom, area);
 
     std::string name = "round";
     int16_t result = -99;
@@ -73,6 +76,10 @@ TEST_F(PictureLoadSaveTest, TheDrawingAreaSavedAndLoadedBackKeepsItsPixels) {
     EXPECT_EQ(Word(file, 3), height);
     EXPECT_EQ(Word(file, 13), c.planes);
     EXPECT_EQ(Word(file, 14), c.mode);
+    // The file of an image that the conversions write is the same as this save's.
+    EXPECT_TRUE(file == EncodePictureFile(PlanesForScreen(area, c.planes),
+                                          static_cast<int16_t>(width - 1),
+                                          static_cast<int16_t>(height - 1), c.mode));
 
     ClearArea();
     ASSERT_EQ(Load(name, 0), 0);
@@ -184,6 +191,48 @@ TEST_F(PictureLoadSaveTest, WhatIsNotAPictureIsRefusedAndNothingChanges) {
       EXPECT_EQ(upper.height, 50);
       EXPECT_EQ(upper.PixelColour(99, 49), 3);
     }
+  }
+}
+
+TEST_F(PictureLoadSaveTest, ThePlainFormLoadsAsOnePlane) {
+  // Rows of whole bytes: 9 pixels take 2 bytes, 20 take 3, 600 take 75 of which 64 are kept.
+  const struct {
+    int width;
+    int16_t screenMode, loadMode;
+    int drawn;  // what a drawn pixel becomes
+  } cases[] = {
+      {9, 18, 2, 1},
+      {20, 18, 2, 1},
+      {600, 18, 2, 1},
+      {20, 18, 0, 15},  // on a 16-colour screen as any one-plane picture
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    Begin(c.screenMode);
+    PlanarImage image = PlanarImage::Blank(c.width, 3, 4);
+    for (int x = 0; x < c.width; x += 3) image.SetPixelColour(x, x % 3 == 0 ? 0 : 2, 1 + x % 15);
+    image.SetPixelColour(c.width - 1, 1, 4);
+    const std::vector<uint8_t> file = EncodePlainPictureFile(image, 535, 445);
+    ASSERT_EQ(file.size(), 32 + 3 * static_cast<size_t>((c.width + 7) / 8));
+    PutFile("PLAIN.MSP", file);
+    ASSERT_EQ(Load("PLAIN.MSP", c.loadMode), 0);
+    EXPECT_EQ(Pictures.PicturePlanes, 1);
+    EXPECT_EQ(Pictures.PictureVideoMode, 0);
+    const PlanarImage& upper = PictureBuffers().upper;
+    const int kept = std::min(c.width, 512);
+    ASSERT_EQ(upper.width, kept);
+    ASSERT_EQ(upper.height, 3);
+    int wrong = 0;
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < kept; ++x) {
+        wrong += upper.PixelColour(x, y) != (image.PixelColour(x, y) != 0 ? c.drawn : 0);
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    // A plain file that ends before its last row is no picture.
+    Begin(c.screenMode, "key Enter\n", 1);
+    PutFile("SHORT.MSP", std::vector<uint8_t>(file.begin(), file.end() - 1));
+    EXPECT_EQ(Load("SHORT.MSP", c.loadMode), 46);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -114,6 +116,48 @@ TEST_F(DosFiles, HostFilesAreReplacedWholeOrNotAtAll) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   }
   EXPECT_EQ(ReplaceHostFile((c_ / "missing" / "f").string(), "f"), Replacement::NotCreated);
+}
+
+// Links planted under the names the temporaries will take are not followed: the file they
+// point to keeps its bytes and the save still lands whole.
+TEST_F(DosFiles, APlantedTemporaryNameIsNeverWrittenThrough) {
+  const fs::path victim = r_ / "KEEP.TXT";
+  for (unsigned n = 1; n <= 3; ++n) {
+    fs::create_symlink(victim, c_ / "Draw" /
+                                   (std::string(kTemporaryPrefix) + std::to_string(::getpid()) +
+                                    "-" + std::to_string(Dos.temporaryFiles + n)));
+  }
+  ASSERT_EQ(WriteWholeFile("C:\\DRAW\\PLAN.OBY", std::string("new plan")), 0);
+  EXPECT_EQ(HostContents(victim), "kept");
+  EXPECT_EQ(HostContents(c_ / "Draw" / "plan.oby"), "new plan");
+}
+
+// Leftovers of a killed program are removed, only files of exactly the temporaries' naming whose
+// process is gone; anything else of a similar name stays.
+TEST_F(DosFiles, LeftoverTemporariesOfAGoneProcessAreRemoved) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  const std::string gone = std::string(kTemporaryPrefix) + std::to_string(child);
+  const std::string mine = std::string(kTemporaryPrefix) + std::to_string(::getpid());
+  const fs::path deep = c_ / "Draw" / "a" / "b";
+  fs::create_directories(deep);
+  for (const std::string& name : {gone + "-7", gone + "-7x", gone + "-", mine + "-2",
+                                  std::string(kTemporaryPrefix) + "1-3", "plan-" + gone}) {
+    PutFile(c_ / name, "t");
+  }
+  PutFile(deep / (gone + "-1"), "t");
+  RemoveStaleTemporaries(c_.string(), 1);
+  std::vector<std::string> kept = {gone + "-",  gone + "-7x",
+                                   mine + "-2", std::string(kTemporaryPrefix) + "1-3",
+                                   "Draw",      "plan-" + gone};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(HostNames(c_), kept);
+  EXPECT_TRUE(fs::exists(deep / (gone + "-1")));  // below the depth asked for
+  RemoveStaleTemporaries(c_.string(), 3);
+  EXPECT_FALSE(fs::exists(deep / (gone + "-1")));
 }
 
 TEST_F(DosFiles, ReadOnlyAndAbsentDrivesTable) {

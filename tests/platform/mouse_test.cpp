@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "platform/machine.h"
@@ -77,6 +78,22 @@ TEST_F(MouseTest, RawMotionIsReportedWhole) {
   EXPECT_EQ(dx, -3);
   Call(11);
   EXPECT_EQ(cx, 0);
+}
+
+// Whatever the host reports, nothing overflows: the position stays on the screen and the motion
+// read back is what a 16-bit counter can say.
+TEST_F(MouseTest, HostValuesOfAnySizeStayInRange) {
+  const int extremes[][2] = {{INT_MAX, INT_MIN}, {INT_MIN, INT_MAX}, {40000, -40000}};
+  for (const auto& e : extremes) {
+    HostMouseMoveTo(e[0], e[1]);
+    for (int i = 0; i < 3; ++i) HostMouseMotion(e[0], e[1]);
+    Call(3);
+    EXPECT_EQ(cx, e[0] > 0 ? 639 : 0);
+    EXPECT_EQ(dx, e[1] > 0 ? 479 : 0);
+    Call(11);
+    EXPECT_EQ(cx > 0, e[0] > 0);
+    EXPECT_EQ(dx > 0, e[1] > 0);
+  }
 }
 
 TEST_F(MouseTest, RangesClampThePositionAndPressesAreCounted) {

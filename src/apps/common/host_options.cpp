@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "apps/common/shipped_files.h"
+#include "platform/dos/dos_files.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host_signals.h"
 #include "platform/host/sdl/sdl_host.h"
@@ -241,6 +242,12 @@ bool ConfigureMachine(const HostOptions& options, std::string& error) {
       error = "the directory " + drive.hostDirectory + " of drive " +
               std::string(1, static_cast<char>('A' + letter)) + ": does not exist";
       return false;
+    }
+  }
+  // What a program killed while saving left behind on the drives goes now.
+  for (const platform::DriveMapping& drive : config.drives) {
+    if (!drive.hostDirectory.empty() && !drive.readOnly && !drive.absent) {
+      platform::RemoveStaleTemporaries(drive.hostDirectory, 3);
     }
   }
   if (!options.cwd.empty()) {

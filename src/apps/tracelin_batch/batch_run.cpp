@@ -207,8 +207,10 @@ bool StartDrawing(int16_t adapter, const std::string& drive, const std::string& 
   return true;
 }
 
-int PlayLoadedScript(int16_t mode, long maxSteps, DrawingFont& font) {
+int PlayLoadedScript(int16_t mode, const PlaybackLimits& limits, DrawingFont& font) {
+  const long maxSteps = limits.maxSteps;
   toolkit::Context.PlaybackLineLimit = static_cast<int32_t>(maxSteps);
+  toolkit::Context.PlaybackTimeLimit = static_cast<int32_t>(limits.seconds);
   std::string viewList, chartData;
   toolkit::Messages.LastShown = 0;
   engine::PlayScript(mode, kScriptDrive, viewList, chartData, font.name, font.title,
@@ -216,6 +218,11 @@ int PlayLoadedScript(int16_t mode, long maxSteps, DrawingFont& font) {
   int status = toolkit::Messages.LastShown != 0 ? 1 : 0;
   if (engine::Player.LastEnd == engine::PlaybackEnd::LineLimit) {
     std::fprintf(stderr, "tracelin-batch: playback stopped after %ld lines (a loop?)\n", maxSteps);
+    status = 1;
+  }
+  if (engine::Player.LastEnd == engine::PlaybackEnd::TimeLimit) {
+    std::fprintf(stderr, "tracelin-batch: playback stopped after %ld seconds (--time-limit)\n",
+                 limits.seconds);
     status = 1;
   }
   return status;

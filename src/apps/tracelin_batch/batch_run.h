@@ -77,9 +77,16 @@ struct DrawingFont {
 bool StartDrawing(int16_t adapter, const std::string& drive, const std::string& script,
                   DrawingFont& font);
 
+// How far a playback may go: the lines it executes (every copy of a repeated command counted)
+// and the seconds of real time it takes (0: no limit).
+struct PlaybackLimits {
+  long maxSteps = 1000000;
+  long seconds = 0;
+};
+
 // Plays the loaded script in mode, included scripts taken from D:, a wait for a key going on at
-// once, for at most maxSteps lines; gives the exit status: 1 when playback ended with a message
-// or at the limit.
-int PlayLoadedScript(int16_t mode, long maxSteps, DrawingFont& font);
+// once, within the limits; gives the exit status: 1 when playback ended with a message or at a
+// limit.
+int PlayLoadedScript(int16_t mode, const PlaybackLimits& limits, DrawingFont& font);
 
 }  // namespace batch

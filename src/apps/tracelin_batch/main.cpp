@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "apps/common/program_start.h"
+#include "apps/tracelin_batch/convert.h"
 #include "apps/tracelin_batch/plot.h"
 #include "apps/tracelin_batch/print.h"
 #include "apps/tracelin_batch/render.h"
@@ -12,18 +13,20 @@ int main(int argc, char** argv) {
       "Usage: tracelin-batch [host options] COMMAND [arguments]\n"
       "Runs the drawing engine on files without the interactive screen.\n"
       "\n"
-      "  render SCRIPT [-o OUT.png|OUT.msp] [--adapter N] [--full-screen] [--user-dir DIR]\n"
-      "         [--max-steps N] [--no-partial]\n"
+      "  render SCRIPT [-o OUT.png|OUT.msp|OUT.svg|OUT.pdf] [--adapter N] [--full-screen]\n"
+      "         [--user-dir DIR] [--max-steps N] [--time-limit SECONDS] [--no-partial]\n"
       "      plays a drawing script on the screen of adapter choice N (1 to 6, default 1) and\n"
-      "      writes the drawing area (or with --full-screen the whole screen) as a PNG or a\n"
-      "      picture file; OUT defaults to SCRIPT with .png. Included scripts are found in the\n"
+      "      writes the drawing area (or with --full-screen the whole screen) as a PNG, a\n"
+      "      picture file, or as vectors in SVG or PDF (the page in the screen's proportions);\n"
+      "      OUT defaults to SCRIPT with .png. Included scripts are found in the\n"
       "      script's directory, chart data and view lists in DIR (default the same). A wait\n"
-      "      for a key goes on at once; playback stops after N lines (default 1000000).\n"
+      "      for a key goes on at once; playback stops after N lines (default 1000000; each\n"
+      "      copy of a repeated command counts) or SECONDS of real time (default no limit).\n"
       "      Messages go to standard error as 'message N: TEXT (EXTRA)'. A playback that ends\n"
       "      with a message still writes what it drew, unless --no-partial is given.\n"
       "\n"
       "  plot SCRIPT --driver DRIVER -o OUT [--copies N] [--option-a 1|2] [--option-b 1|2]\n"
-      "       [--user-dir DIR] [--max-steps N]\n"
+      "       [--user-dir DIR] [--max-steps N] [--time-limit SECONDS]\n"
       "      plays a drawing script on the vector device of a VDV driver and writes the device\n"
       "      text into OUT: a plotter's command lines as its output to a file has them, a page\n"
       "      device's bytes as its printer port receives them. With OUT.pdf or OUT.png the\n"
@@ -34,6 +37,13 @@ int main(int argc, char** argv) {
       "      writes the bytes the printer would get into OUT (default PICTURE with .prn); with\n"
       "      OUT.pdf or OUT.png the sheets the virtual printer prints from them (PNG: one file\n"
       "      per sheet, OUT.png, OUT-2.png ...).\n"
+      "\n"
+      "  convert IN OUT [--adapter N] [--dither] [--plain]\n"
+      "      IN.msp to OUT.png or OUT.pdf: the picture as the screen of its recorded mode shows\n"
+      "      it (a PDF page 8 inches wide in the monitor's 4:3 proportions). IN.png to OUT.msp:\n"
+      "      a picture for the screen of adapter choice N (default 1), each pixel the nearest\n"
+      "      of its colours, with --dither spreading the difference; at most 512 x 446 pixels.\n"
+      "      --plain writes the plain form other programs read (one plane, rows in bytes).\n"
       "\n"
       "Files are host paths of any name. A DRIVER named without a directory is looked for in\n"
       "the current directory, then on drive C:, then in the installation.\n"
@@ -74,6 +84,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     platform::ExitProcess(batch::Plot(options));
+  }
+  if (started.arguments[0] == "convert") {
+    batch::ConvertOptions options;
+    std::string error;
+    const std::vector<std::string> rest(started.arguments.begin() + 1, started.arguments.end());
+    if (!batch::ParseConvertArguments(rest, options, error)) {
+      std::fprintf(stderr, "tracelin-batch: %s (--help shows the usage)\n", error.c_str());
+      return 2;
+    }
+    platform::ExitProcess(batch::Convert(options));
   }
   std::fprintf(stderr, "tracelin-batch: unknown command '%s' (--help lists them)\n",
                started.arguments[0].c_str());

@@ -46,6 +46,8 @@ bool ParsePlotArguments(const std::vector<std::string>& arguments, PlotOptions& 
       if (!args.Choice(2, options.optionB)) return false;
     } else if (arg == "--max-steps") {
       if (!args.Steps(options.maxSteps)) return false;
+    } else if (arg == "--time-limit") {
+      if (!args.Steps(options.timeLimit)) return false;
     } else if (!args.Operand("plot", "script", options.script)) {
       return false;
     }
@@ -100,7 +102,7 @@ int Plot(const PlotOptions& options) {
   jobs.Preset.OptionB = static_cast<int16_t>(options.optionB);
   const std::string plotted = staging.NameFor(output.filename().string());
   jobs.PresetFile = files::PathIn(kStagingDrive, plotted);
-  int status = PlayLoadedScript(engine::kPlayOnDevice, options.maxSteps, font);
+  int status = PlayLoadedScript(engine::kPlayOnDevice, {options.maxSteps, options.timeLimit}, font);
 
   // Whatever the device made goes out under the name asked for, replacing the old file whole.
   std::string made;

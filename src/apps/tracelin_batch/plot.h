@@ -16,6 +16,7 @@ struct PlotOptions {
   int optionA = 1, optionB = 1;
   std::string userDirectory;  // host directory of chart data and view lists
   long maxSteps = 1000000;
+  long timeLimit = 0;  // seconds of real time before playback is stopped; 0: none
 };
 
 // Parses the arguments after "plot". False with a message on a usage error.

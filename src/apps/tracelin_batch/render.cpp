@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "apps/tracelin_batch/batch_run.h"
 #include "apps/tracelin_batch/command_arguments.h"
+#include "apps/tracelin_batch/vector_picture.h"
 #include "engine/script_player.h"
 #include "output/picture_file.h"
 #include "platform/dos/dos_files.h"
@@ -52,12 +54,28 @@ host::Frame Crop(const host::Frame& frame, int x1, int y1, int x2, int y2) {
   return part;
 }
 
-bool WriteOutput(const RenderOptions& options) {
+// The rectangle of the screen the output shows.
+struct Shown {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+Shown ShownPart(const RenderOptions& options) {
   const state::Configuration& c = state::Config;
-  const int x1 = options.fullScreen ? 0 : c.AreaLeft;
-  const int y1 = options.fullScreen ? 0 : c.AreaTop;
-  const int x2 = options.fullScreen ? 80 * c.CellWidth - 1 : c.AreaRight;
-  const int y2 = options.fullScreen ? c.CellHeight * c.TextRows - 1 : c.AreaBottom;
+  if (options.fullScreen) return Shown{0, 0, 80 * c.CellWidth - 1, c.CellHeight * c.TextRows - 1};
+  return Shown{c.AreaLeft, c.AreaTop, c.AreaRight, c.AreaBottom};
+}
+
+bool IsVector(const std::string& output) {
+  return EndsWith(output, ".svg") || EndsWith(output, ".pdf");
+}
+
+bool WriteOutput(const RenderOptions& options, const VectorPicture* vectors) {
+  const state::Configuration& c = state::Config;
+  const auto [x1, y1, x2, y2] = ShownPart(options);
+  if (vectors != nullptr) {
+    return vectors->Write(options.output,
+                          EndsWith(options.output, ".svg") ? VectorFormat::Svg : VectorFormat::Pdf);
+  }
   if (EndsWith(options.output, ".msp")) {
     platform::PlanarImage image;
     platform::GetImage(x1, y1, x2, y2, image);
@@ -85,6 +103,8 @@ bool ParseRenderArguments(const std::vector<std::string>& arguments, RenderOptio
       if (!args.Choice(6, options.adapter)) return false;
     } else if (arg == "--max-steps") {
       if (!args.Steps(options.maxSteps)) return false;
+    } else if (arg == "--time-limit") {
+      if (!args.Steps(options.timeLimit)) return false;
     } else if (arg == "--full-screen") {
       options.fullScreen = true;
     } else if (arg == "--no-partial") {
@@ -100,8 +120,9 @@ bool ParseRenderArguments(const std::vector<std::string>& arguments, RenderOptio
   if (options.output.empty()) {
     options.output = fs::path(options.script).replace_extension(".png").string();
   }
-  if (!EndsWith(options.output, ".png") && !EndsWith(options.output, ".msp")) {
-    error = "the output is a .png or a .msp file";
+  if (!EndsWith(options.output, ".png") && !EndsWith(options.output, ".msp") &&
+      !IsVector(options.output)) {
+    error = "the output is a .png, .msp, .svg or .pdf file";
     return false;
   }
   return true;
@@ -129,13 +150,20 @@ int Render(const RenderOptions& options) {
             platform::DriveMapping{staging.Path().string(), true, false, -1}});
   DrawingFont font;
   if (!StartDrawing(static_cast<int16_t>(options.adapter), kStagingDrive, name, font)) return 1;
-  const int status = PlayLoadedScript(engine::kPlayOnScreen, options.maxSteps, font);
+  // The vectors follow the drawing from the screen as playback finds it.
+  std::unique_ptr<VectorPicture> vectors;
+  if (IsVector(options.output)) {
+    const Shown shown = ShownPart(options);
+    vectors = std::make_unique<VectorPicture>(shown.x1, shown.y1, shown.x2, shown.y2);
+  }
+  const int status =
+      PlayLoadedScript(engine::kPlayOnScreen, {options.maxSteps, options.timeLimit}, font);
   if (status != 0 && !options.partial) {
     std::fprintf(stderr, "tracelin-batch: %s is left as it was (--no-partial)\n",
                  options.output.c_str());
     return status;
   }
-  if (!WriteOutput(options)) {
+  if (!WriteOutput(options, vectors.get())) {
     std::fprintf(stderr, "tracelin-batch: cannot write %s\n", options.output.c_str());
     return 1;
   }

@@ -15,6 +15,7 @@ struct RenderOptions {
   bool partial = true;        // a playback that ends with a message still writes what it drew
   std::string userDirectory;  // host directory of chart data and view lists
   long maxSteps = 1000000;    // executed lines before playback is stopped
+  long timeLimit = 0;         // seconds of real time before playback is stopped; 0: none
 };
 
 // Parses the arguments after "render". False with a message on a usage error.

@@ -25,6 +25,12 @@ int TakeStep(int& pending) {
 
 int16_t Word(int value) { return static_cast<int16_t>(value); }
 
+// What the host reports is cut to what the driver's 16-bit registers can hold before any
+// arithmetic, the motion it piles up stays far from overflowing, and a count too large for a
+// register reads as the largest one of its sign rather than wrapping round.
+int FromHost(int value) { return std::clamp(value, -32768, 32767); }
+void Pile(int& total, int step) { total = std::clamp(total + step, -(1 << 30), 1 << 30); }
+
 // A read of the driver's state: the host may deliver first; a read that finds nothing new is idle.
 void ReadState(bool counters) {
   // A program that follows the motion counters takes new steps with its reading of them, so
@@ -126,8 +132,8 @@ void MouseCall(int16_t& ax, int16_t& bx, int16_t& cx, int16_t& dx) {
       break;
     case 11:
       ReadState(true);
-      cx = Word(TakeStep(Mouse.stepX) + Mouse.rawX);
-      dx = Word(TakeStep(Mouse.stepY) + Mouse.rawY);
+      cx = Word(FromHost(TakeStep(Mouse.stepX) + Mouse.rawX));
+      dx = Word(FromHost(TakeStep(Mouse.stepY) + Mouse.rawY));
       Mouse.rawX = Mouse.rawY = 0;
       break;
     case 15:
@@ -151,8 +157,10 @@ bool MouseSettled() {
 }
 
 void HostMouseMoveTo(int x, int y) {
-  Mouse.stepX += x - Mouse.hostX;
-  Mouse.stepY += y - Mouse.hostY;
+  x = FromHost(x);
+  y = FromHost(y);
+  Pile(Mouse.stepX, x - Mouse.hostX);
+  Pile(Mouse.stepY, y - Mouse.hostY);
   // The host pointer is absolute: the driver's position is where it is.
   Mouse.x = x;
   Mouse.y = y;
@@ -163,12 +171,14 @@ void HostMouseMoveTo(int x, int y) {
 }
 
 void HostMouseMotion(int dx, int dy) {
-  Mouse.rawX += dx;
-  Mouse.rawY += dy;
+  dx = FromHost(dx);
+  dy = FromHost(dy);
+  Pile(Mouse.rawX, dx);
+  Pile(Mouse.rawY, dy);
   Mouse.x += dx;
   Mouse.y += dy;
-  Mouse.hostX += dx;
-  Mouse.hostY += dy;
+  Mouse.hostX = FromHost(Mouse.hostX + dx);
+  Mouse.hostY = FromHost(Mouse.hostY + dy);
   ClampPosition();
   Mouse.changed = true;
 }

@@ -1,10 +1,15 @@
 #include "platform/dos/dos_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/dos/dos_drives.h"
 #include "platform/machine.h"
@@ -74,12 +79,61 @@ int16_t ReplaceFile(const std::string& path, const char* data, size_t size) {
   return done == Replacement::NotWritten ? kDosWriteFault : kDosAccessDenied;
 }
 
+// The process id in a name of our temporaries, ".tlw-PID-N" exactly; 0 for any other name.
+long TemporaryOwner(const char* name) {
+  const std::string_view prefix(kTemporaryPrefix);
+  if (std::string_view(name).substr(0, prefix.size()) != prefix) return 0;
+  const char* at = name + prefix.size();
+  char* end = nullptr;
+  const long owner = std::strtol(at, &end, 10);
+  if (end == at || *end != '-' || owner <= 0 || !std::isdigit(static_cast<unsigned char>(*at))) {
+    return 0;
+  }
+  at = end + 1;
+  if (!std::isdigit(static_cast<unsigned char>(*at))) return 0;
+  while (std::isdigit(static_cast<unsigned char>(*at))) ++at;
+  return *at == '\0' ? owner : 0;
+}
+
+// Whether the process that made a temporary is gone, so that the file is a leftover.
+bool OwnerIsGone(long owner) {
+  if (owner == ::getpid()) return false;
+  return ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStaleIn(const std::string& directory, int depth, int& budget) {
+  DIR* listing = ::opendir(directory.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (--budget < 0) break;
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = directory + "/" + name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) continue;
+    if (S_ISREG(info.st_mode)) {
+      if (const long owner = TemporaryOwner(name.c_str()); owner != 0 && OwnerIsGone(owner)) {
+        ::unlink(path.c_str());
+      }
+    } else if (S_ISDIR(info.st_mode) && depth > 0) {
+      RemoveStaleIn(path, depth - 1, budget);
+    }
+  }
+  ::closedir(listing);
+}
+
 }  // namespace
+
+void RemoveStaleTemporaries(const std::string& directory, int depth) {
+  int budget = 20000;  // entries looked at, so that a huge tree costs no long start
+  RemoveStaleIn(directory, depth, budget);
+}
 
 Replacement ReplaceHostFile(
     const std::string& hostPath,
     const std::function<bool(int descriptor, const std::string& temporary)>& fill) {
   const std::string directory = HostParent(hostPath);
+  RemoveStaleTemporaries(directory, 0);
   struct stat old {};
   const bool hadFile = ::stat(hostPath.c_str(), &old) == 0;
 
@@ -89,7 +143,9 @@ Replacement ReplaceHostFile(
   for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
     temporary = directory + "/" + kTemporaryPrefix + std::to_string(::getpid()) + "-" +
                 std::to_string(++Dos.temporaryFiles);
-    descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Made anew, never through a name planted before: a link there is refused, not followed.
+    descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor < 0 && errno != EEXIST) return Replacement::NotCreated;
   }
   if (descriptor < 0) return Replacement::NotCreated;

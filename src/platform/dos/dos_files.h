@@ -41,6 +41,12 @@ Replacement ReplaceHostFile(
     const std::function<bool(int descriptor, const std::string& temporary)>& fill);
 Replacement ReplaceHostFile(const std::string& hostPath, std::string_view bytes);
 
+// Removes the temporaries of ReplaceHostFile that a program killed while writing left in
+// directory (and its subdirectories down to depth): only files of exactly their naming whose
+// process is gone. ReplaceHostFile does it for the target's directory; the programs do it for
+// their drives at start.
+void RemoveStaleTemporaries(const std::string& directory, int depth);
+
 // Adds bytes at the end of the file, creating it when it does not exist.
 int16_t AppendToFile(const std::string& path, const std::string& bytes);
 

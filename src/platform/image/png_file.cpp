@@ -52,4 +52,14 @@ bool ReadPng(const std::string& path, host::Frame& frame) {
   return true;
 }
 
+bool ReadPngSize(const std::string& path, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  png_image_free(&image);
+  return true;
+}
+
 }  // namespace platform

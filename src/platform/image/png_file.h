@@ -15,4 +15,8 @@ bool WritePng(const std::string& path, const host::Frame& frame);
 // the file is missing or not a PNG.
 bool ReadPng(const std::string& path, host::Frame& frame);
 
+// The size a PNG says it has, from its header alone, so that a huge one can be refused before
+// it is read. False when the file is missing or not a PNG.
+bool ReadPngSize(const std::string& path, int& width, int& height);
+
 }  // namespace platform

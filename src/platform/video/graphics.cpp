@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/video/graphics_observer.h"
 #include "platform/video/video_state.h"
 
 namespace platform {
@@ -16,6 +17,11 @@ namespace platform {
 GraphicsState Graphics;
 
 namespace {
+
+GraphicsObserver* Observer = nullptr;
+
+// The runs a flood fill painted, gathered only while an observer listens.
+std::vector<FillRun> FilledRuns;
 
 // Lines whose ends lie far off the screen still need exact arithmetic at their first visible
 // step: 2 x step x length can exceed 64 bits for 32-bit coordinates.
@@ -109,6 +115,8 @@ uint8_t GatherPlane(uint64_t eightColours, int plane) {
 // (y mod patternRows) x width. The caller has checked CanDraw.
 void FillRegion(int x, int y, int border, int patternRows) {
   if (!InView(x, y)) return;
+  const bool observed = Observer != nullptr;
+  FilledRuns.clear();
   uint8_t* pixels = Pixels();
   const uint8_t borderColour = Masked(border);
   if (pixels[At(x, y)] == borderColour) return;
@@ -144,6 +152,7 @@ void FillRegion(int x, int y, int border, int patternRows) {
     const size_t patternBase = static_cast<size_t>(row % patternRows) * width;
     std::memcpy(pixels + base + runLeft, pattern + patternBase + runLeft, length);
     std::memset(marks.data() + base + runLeft, 1, length);
+    if (observed) FilledRuns.push_back(FillRun{row, runLeft, runRight});
     touchedLeft = std::min(touchedLeft, runLeft);
     touchedRight = std::max(touchedRight, runRight);
     touchedTop = std::min(touchedTop, row);
@@ -186,9 +195,21 @@ void FillRegion(int x, int y, int border, int patternRows) {
                 static_cast<size_t>(touchedRight - touchedLeft + 1));
   }
   NoteDrawn();
+  if (observed) {
+    FillPaint paint;
+    paint.rows = std::min(patternRows, Graphics.height);
+    paint.colours.resize(static_cast<size_t>(8 * paint.rows));
+    for (int row = 0; row < paint.rows; ++row) {
+      std::memcpy(paint.colours.data() + 8 * row, pattern + static_cast<size_t>(row) * width, 8);
+    }
+    Observer->RegionFilled(FilledRuns, paint);
+  }
 }
 
 }  // namespace
+
+void SetGraphicsObserver(GraphicsObserver* observer) { Observer = observer; }
+GraphicsObserver* CurrentGraphicsObserver() { return Observer; }
 
 // Images.
 
@@ -297,12 +318,16 @@ void SetViewport(int x1, int y1, int x2, int y2) {
     Graphics.viewRight = -1;
     Graphics.viewTop = 0;
     Graphics.viewBottom = -1;
-    return;
+  } else {
+    Graphics.viewLeft = left;
+    Graphics.viewRight = right;
+    Graphics.viewTop = top;
+    Graphics.viewBottom = bottom;
   }
-  Graphics.viewLeft = left;
-  Graphics.viewRight = right;
-  Graphics.viewTop = top;
-  Graphics.viewBottom = bottom;
+  if (Observer != nullptr) {
+    Observer->ViewportSet(Graphics.viewLeft, Graphics.viewTop, Graphics.viewRight,
+                          Graphics.viewBottom);
+  }
 }
 
 void ResetViewport() { SetViewport(0, 0, Graphics.width - 1, Graphics.height - 1); }
@@ -313,6 +338,7 @@ void PutPixel(int x, int y, int colour) {
   if (!CanDraw() || !InView(x, y)) return;
   Pixels()[At(x, y)] = Masked(colour);
   NoteDrawn();
+  if (Observer != nullptr) Observer->PixelPut(x, y, Masked(colour));
 }
 
 int GetPixel(int x, int y) {
@@ -348,6 +374,7 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
   if (length == 0) {
     if (StyleBit(style, 0) && InView(x1, y1)) Pixels()[At(x1, y1)] = drawn;
     NoteDrawn();
+    if (Observer != nullptr) Observer->LineDrawn(x1, y1, x2, y2, drawn, style);
     return;
   }
   // The cross offset of step i is floor((2 i across + length) / (2 length)); keep its remainder.
@@ -373,6 +400,7 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
     }
   }
   NoteDrawn();
+  if (Observer != nullptr) Observer->LineDrawn(x1, y1, x2, y2, drawn, style);
 }
 
 void DrawBox(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
@@ -394,6 +422,7 @@ void DrawBox(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
   StyledRun(right - 1, bottom, -1, 0, across, across + 1 + down, drawn, style);
   StyledRun(left, bottom - 1, 0, -1, down - 1, 2 * across + 1 + down, drawn, style);
   NoteDrawn();
+  if (Observer != nullptr) Observer->BoxDrawn(x1, y1, x2, y2, drawn, style);
 }
 
 void FillBox(int x1, int y1, int x2, int y2, int colour) {
@@ -408,6 +437,7 @@ void FillBox(int x1, int y1, int x2, int y2, int colour) {
     std::memset(pixels + At(left, y), Masked(colour), static_cast<size_t>(right - left + 1));
   }
   NoteDrawn();
+  if (Observer != nullptr) Observer->BoxFilled(x1, y1, x2, y2, Masked(colour));
 }
 
 // Flood fills.
@@ -526,6 +556,7 @@ void PutImage(int x, int y, const PlanarImage& image, PutAction action) {
     }
   }
   NoteDrawn();
+  if (Observer != nullptr) Observer->ImagePut(x, y, image, action);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/machine.h"
+#include "platform/video/graphics_observer.h"
 #include "platform/video/rom_font.h"
 #include "platform/video/video_state.h"
 
@@ -53,8 +54,14 @@ void DrawCell(uint8_t* pixels, int row, int column, uint8_t code, uint8_t colour
 void PutCharacter(int page, int place, uint8_t code) {
   if (place < 0 || place >= CellsPerPage()) return;
   if (Video.info.graphics) {
-    DrawCell(Video.pixels[page].data(), place / kTextColumns, place % kTextColumns, code,
-             ScreenColour(VideoServices.foreground));
+    const int row = place / kTextColumns;
+    const int column = place % kTextColumns;
+    DrawCell(Video.pixels[page].data(), row, column, code, ScreenColour(VideoServices.foreground));
+    if (GraphicsObserver* observer = CurrentGraphicsObserver()) {
+      const int height = Video.info.cellHeight;
+      observer->PixelsWritten(page, column * kCellWidth, row * height,
+                              (column + 1) * kCellWidth - 1, (row + 1) * height - 1);
+    }
   } else {
     const auto attribute = static_cast<uint16_t>(VideoServices.foreground & 0xFF);
     Video.cells[page][place] = static_cast<uint16_t>(code | (attribute << 8));
@@ -102,6 +109,9 @@ void Scroll(const ScrollArea& area, int direction) {
     const uint8_t fill = ScreenColour(VideoServices.fillAttribute);
     for (int i = kept; i < bottom - top + 1; ++i) {
       std::fill_n(row(direction > 0 ? top + i : bottom - i), span, fill);
+    }
+    if (GraphicsObserver* observer = CurrentGraphicsObserver()) {
+      observer->PixelsWritten(page, x, top, x + static_cast<int>(span) - 1, bottom);
     }
   } else {
     uint16_t* cells = Video.cells[page].data();

@@ -207,11 +207,15 @@ bool ParseLine(const std::string& raw, int line, std::vector<ScriptStep>& steps,
     const int x1 = numbers[0], y1 = numbers[1], x2 = numbers[2], y2 = numbers[3];
     AddMove(steps, x1, y1, line);
     AddButtons(steps, bits, line);
+    // One step for the whole way, its moves worked out as they are taken.
     const int span = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
-    const int count = std::max(1, (span + kDragStep - 1) / kDragStep);
-    for (int i = 1; i <= count; ++i) {
-      AddMove(steps, x1 + (x2 - x1) * i / count, y1 + (y2 - y1) * i / count, line);
-    }
+    step.kind = ScriptStep::Kind::MouseDrag;
+    step.x0 = x1;
+    step.y0 = y1;
+    step.a = x2;
+    step.b = y2;
+    step.c = std::max(1, (span + kDragStep - 1) / kDragStep);
+    steps.push_back(step);
     AddButtons(steps, 0, line);
   } else if (verb == "tablet") {
     if (args.size() != 3 || !numeric(3)) {
@@ -300,6 +304,12 @@ bool ParseEventScript(const std::string& text, std::vector<ScriptStep>& steps, s
     }
   }
   return true;
+}
+
+void DragPoint(const ScriptStep& drag, int done, int& x, int& y) {
+  const int64_t count = std::max(drag.c, 1);
+  x = static_cast<int>(drag.x0 + (int64_t{drag.a} - drag.x0) * done / count);
+  y = static_cast<int>(drag.y0 + (int64_t{drag.b} - drag.y0) * done / count);
 }
 
 std::vector<uint8_t> TabletPacket(int x, int y, int buttons) {

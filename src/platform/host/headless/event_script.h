@@ -34,6 +34,7 @@ struct ScriptStep {
     Key,           // key with its modifier flags
     ShiftFlags,    // set or clear flags
     MouseMove,     // a, b: target pixel
+    MouseDrag,     // from (x0, y0) to (a, b) in c moves of at most a few pixels, taken in turn
     MouseMotion,   // a, b: mickeys
     MouseButtons,  // a: buttons
     Tablet,        // a, b: tablet units, c: buttons
@@ -48,12 +49,16 @@ struct ScriptStep {
   uint8_t modifiers = 0;  // Key: flags held for this key; ShiftFlags: flags changed
   bool set = true;        // ShiftFlags: set or clear
   int a = 0, b = 0, c = 0;
+  int x0 = 0, y0 = 0;
   std::string text;
   int line = 0;
 };
 
 // Parses a whole script. On an error gives false with a message naming the line.
 bool ParseEventScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
+
+// Where move `done` (1 .. c) of a MouseDrag step puts the pointer.
+void DragPoint(const ScriptStep& drag, int done, int& x, int& y);
 
 // The 5-byte packet the emulated tablet sends for a position and buttons.
 std::vector<uint8_t> TabletPacket(int x, int y, int buttons);

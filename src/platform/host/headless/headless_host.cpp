@@ -74,6 +74,7 @@ bool HeadlessHost::Open(const HeadlessOptions& options, std::string& error) {
   options_ = options;
   steps_.clear();
   next_ = 0;
+  dragMoves_ = 0;
   ticks_ = kStartTicks;
   waitUntil_ = -1;
   pauseUntil_ = -1;
@@ -171,6 +172,7 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
         return;
       }
       case ScriptStep::Kind::MouseMove:
+      case ScriptStep::Kind::MouseDrag:
       case ScriptStep::Kind::MouseMotion:
       case ScriptStep::Kind::MouseButtons:
         // The mouse moves and its buttons go up and down whether or not the program reads it:
@@ -183,6 +185,14 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
         if (step.kind == ScriptStep::Kind::MouseMove) machine.MouseMoveTo(step.a, step.b);
         if (step.kind == ScriptStep::Kind::MouseMotion) machine.MouseMotion(step.a, step.b);
         if (step.kind == ScriptStep::Kind::MouseButtons) machine.MouseButtons(step.a);
+        if (step.kind == ScriptStep::Kind::MouseDrag) {
+          int x = 0, y = 0;
+          DragPoint(step, ++dragMoves_, x, y);
+          machine.MouseMoveTo(x, y);
+          stalledPolls_ = 0;
+          if (dragMoves_ < step.c) return;
+          dragMoves_ = 0;
+        }
         ++next_;
         stalledPolls_ = 0;
         return;

@@ -88,6 +88,7 @@ class HeadlessHost final : public Host,
   HeadlessOptions options_;
   std::vector<ScriptStep> steps_;
   size_t next_ = 0;
+  int dragMoves_ = 0;  // moves of the current drag step taken
   uint32_t ticks_ = 0;
   int64_t waitUntil_ = -1;
   int64_t pauseUntil_ = -1;  // milliseconds of the steady clock
