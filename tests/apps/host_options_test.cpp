@@ -97,7 +97,8 @@ TEST_F(HostOptionsTest, DriveCDefaultsToAPerUserDirectoryMadeOnTheFirstStart) {
   ASSERT_TRUE(ConfigureMachine(options, error)) << error;
   EXPECT_TRUE(fs::is_directory(dir_ / "tracelin" / "C"));
   EXPECT_EQ(platform::Config.drives[2].hostDirectory, (dir_ / "tracelin" / "C").string());
-  // Printer ports without a mapping lead into the virtual printer's folder beside it; "none" is none.
+  // Printer ports without a mapping lead into the virtual printer's folder beside it; "none" is
+  // none.
   const std::string folder = "pdf:" + (dir_ / "tracelin" / "printer").string() + "/";
   EXPECT_EQ(platform::Config.printers, (std::array<std::string, 3>{folder, folder, folder}));
   options.printers = {"none", "NONE", "|lpr"};

@@ -267,11 +267,10 @@ TEST_F(HostTest, EachJobOnAPortWithoutAMappingIsAPdfInThePrinterFolder) {
   ASSERT_EQ(files.size(), 2u);
   const std::string told = ReadText(Path("stderr.txt"));
   const auto inches = [](double units) { return units / 1016 * 50; };
-  const e2e::InkBox expected{
-      static_cast<int>(inches(250 + 36.0 / 511 * 10000)),
-      static_cast<int>(8.5 * 50 - inches(279 + 158.0 / 181 * 7200)),
-      static_cast<int>(inches(250 + 136.0 / 511 * 10000)),
-      static_cast<int>(8.5 * 50 - inches(279 + 98.0 / 181 * 7200))};
+  const e2e::InkBox expected{static_cast<int>(inches(250 + 36.0 / 511 * 10000)),
+                             static_cast<int>(8.5 * 50 - inches(279 + 158.0 / 181 * 7200)),
+                             static_cast<int>(inches(250 + 136.0 / 511 * 10000)),
+                             static_cast<int>(8.5 * 50 - inches(279 + 98.0 / 181 * 7200))};
   for (const fs::path& file : files) {
     EXPECT_EQ(file.filename().string().rfind("LPT1-", 0), 0u) << file;
     EXPECT_EQ(file.extension(), ".pdf");
