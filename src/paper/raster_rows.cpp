@@ -192,7 +192,7 @@ class RasterRowsInterpreter : public Interpreter {
         case 'A':
           rasterOn_ = true;
           rasterLeft_ = n == 0 ? 0 : x_;
-          rasterY_ = y_;
+          StartRows();
           return Outcome::kKnown;
         case 'B':
         case 'C': EndRaster(); return Outcome::kKnown;
@@ -208,8 +208,7 @@ class RasterRowsInterpreter : public Interpreter {
         case 'M': compression_ = n; return Outcome::kKnown;
         case 'Y':
           StartRasterIfOff();
-          rasterY_ += std::max(0, n) / static_cast<double>(resolution_);
-          y_ = rasterY_;
+          AdvanceRows(std::max(0, n));
           return Outcome::kKnown;
         case 'W': return Row(payload, payloadSize);
         default: return Outcome::kUnknown;
@@ -255,7 +254,21 @@ class RasterRowsInterpreter : public Interpreter {
     if (rasterOn_) return;
     rasterOn_ = true;
     rasterLeft_ = 0;
+    StartRows();
+  }
+
+  // Rows are counted from the raster's first, so that the position of row k is worked out once
+  // and not summed up from fractions of an inch, whose rounding would skip a row now and then.
+  void StartRows() {
+    rasterOrigin_ = y_;
+    rasterRows_ = 0;
     rasterY_ = y_;
+  }
+
+  void AdvanceRows(long rows) {
+    rasterRows_ += rows;
+    rasterY_ = rasterOrigin_ + static_cast<double>(rasterRows_) / resolution_;
+    y_ = rasterY_;
   }
 
   void EndRaster() {
@@ -286,11 +299,10 @@ class RasterRowsInterpreter : public Interpreter {
         }
       }
     } else {
-      rasterY_ += 1 / dpi;
-      y_ = rasterY_;
+      AdvanceRows(1);
       return Outcome::kUnknown;
     }
-    const int top = static_cast<int>(std::lround(rasterY_ * dpi));
+    const int top = static_cast<int>(std::lround(rasterOrigin_ * dpi) + rasterRows_);
     const int left = static_cast<int>(std::lround(rasterLeft_ * dpi));
     Dots& canvas = sheet_.Canvas(dpi, dpi, top);
     if (top < canvas.height) {
@@ -300,8 +312,7 @@ class RasterRowsInterpreter : public Interpreter {
         if (row[x >> 3] & (0x80 >> (x & 7))) line[left + x] |= kInkBlack;
       }
     }
-    rasterY_ += 1 / dpi;
-    y_ = rasterY_;
+    AdvanceRows(1);
     return Outcome::kKnown;
   }
 
@@ -340,6 +351,8 @@ class RasterRowsInterpreter : public Interpreter {
   double x_ = 0, y_ = 0;
   bool rasterOn_ = false;
   double rasterLeft_ = 0, rasterY_ = 0;
+  double rasterOrigin_ = 0;  // where the raster's first row is
+  long rasterRows_ = 0;      // rows since then
 };
 
 }  // namespace

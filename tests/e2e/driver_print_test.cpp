@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -213,6 +216,108 @@ TEST_F(DriverPrint, EveryShippedRasterDriverPrintsThePictureDotForDot) {
     if (entry.path().extension() == ".RDV") shipped.insert(entry.path().filename().string());
   }
   EXPECT_EQ(shipped, tested) << "a shipped raster driver without a print test, or the reverse";
+}
+
+// The ink a dot of these ribbons leaves on white paper: each colour ribbon takes away its
+// complement, black takes everything.
+uint32_t Ink(unsigned ribbons) {
+  if (ribbons == 0) return 0xFFFFFF;
+  if ((ribbons & 1u << kBlack) != 0) return 0;
+  const uint32_t r = (ribbons & 1u << kCyan) != 0 ? 0 : 255;
+  const uint32_t g = (ribbons & 1u << kMagenta) != 0 ? 0 : 255;
+  const uint32_t b = (ribbons & 1u << kYellow) != 0 ? 0 : 255;
+  return r << 16 | g << 8 | b;
+}
+
+// Where the start settings put the picture's top-left corner on the sheet, in inches, as the
+// printer places it: dot-matrix and laser printers in whole columns of 1/10 inch (and laser
+// printers in lines of 1/6 inch down), the binary framing in dots.
+std::pair<double, double> CornerInches(const Driver& d, const Picture& p) {
+  const auto [x, y] = Corner(d, p);
+  if (d.language == Language::BinaryFraming) return {double(x) / d.dpi, double(y) / d.dpi};
+  const float dpi = static_cast<float>(d.dpi);
+  const float wide = static_cast<float>((p.width + 15) / 16 * 16 * d.dx);
+  const float half = static_cast<float>(d.dpi / 2);
+  const float left = half + ((8 - 1) * dpi - wide) / 2;
+  const int columns = static_cast<int>(10.0f / dpi * (left < half ? 0.0f : std::floor(left)));
+  if (d.language != Language::PageRaster) return {columns / 10.0, 0};
+  const float high = static_cast<float>(p.height * d.dy);
+  const float top = dpi + (9 * dpi - high) / 2;
+  const int lines = static_cast<int>(6.0f / dpi * (top < dpi ? 0.0f : std::floor(top)));
+  return {columns / 10.0, lines / 6.0};
+}
+
+// The same jobs through the virtual printer: its PDF, drawn by pdftoppm at ten pixels a dot,
+// holds every dot where the printer puts it, in the ribbons' ink, and nothing in the ring of
+// dots around the picture. Each dot is judged by the middle of its ten by ten pixels.
+TEST_F(DriverPrint, TheVirtualPrintersPdfShowsEveryDotWhereThePaperPutsIt) {
+  std::ofstream(Path("MONO.MSP"), std::ios::binary) << PictureFile(kMono);
+  std::ofstream(Path("COLOURS.MSP"), std::ios::binary) << PictureFile(kColours);
+  for (const Driver& d : kDrivers) {
+    SCOPED_TRACE(d.file);
+    const Picture& picture = d.colour ? kColours : kMono;
+    ASSERT_EQ(e2e::RunProgram(
+                  {TRACELIN_BATCH, "print", Path(d.colour ? "COLOURS.MSP" : "MONO.MSP"), "--driver",
+                   std::string(INSTALL_DATA_DIR) + "/" + d.file, "-o", Path("OUT.pdf")},
+                  Path("errors.txt")),
+              0)
+        << e2e::ReadText(Path("errors.txt"));
+    // Down, the dot-matrix printers' pins are 1/72 or 1/180 inch apart whatever the density.
+    const int down = d.language == Language::NinePin         ? 72
+                     : d.language == Language::TwentyFourPin ? 180
+                                                             : d.dpi;
+    const auto [leftInches, topInches] = CornerInches(d, picture);
+    const auto [leftDots, topDots] = Corner(d, picture);
+    const int across = (picture.width + 15) / 16 * 16 * d.dx + 2, high = picture.height * d.dy + 2;
+    const long x0 = std::lround(leftInches * d.dpi * 10) - 10;
+    const long y0 = std::lround(topInches * down * 10) - 10;
+    ASSERT_EQ(
+        e2e::RunProgram({"/usr/bin/pdftoppm", "-png", "-rx", std::to_string(d.dpi * 10), "-ry",
+                         std::to_string(down * 10), "-x", std::to_string(x0), "-y",
+                         std::to_string(y0), "-W", std::to_string(across * 10), "-H",
+                         std::to_string(high * 10), "-singlefile", Path("OUT.pdf"), Path("part")}),
+        0);
+    host::Frame part;
+    ASSERT_TRUE(platform::ReadPng(Path("part.png"), part));
+    ASSERT_EQ(part.width, across * 10);
+    ASSERT_EQ(part.height, high * 10);
+    // The dots must all be where the picture puts them; the position may be off by one dot at
+    // most (in steps of half a dot, five pixels) where a line or a column is not a whole number
+    // of dots.
+    const Dots expected = Expected(d, picture);
+    const auto mismatch = [&](int shiftX, int shiftY) {
+      for (int j = 1; j < high - 1; ++j) {
+        for (int i = 1; i < across - 1; ++i) {
+          const auto dot = expected.find({leftDots + i - 1, topDots + j - 1});
+          const uint32_t want = Ink(dot == expected.end() ? 0 : dot->second);
+          const uint32_t got = part.pixels[static_cast<size_t>(j * 10 + 5 + shiftY) * part.width +
+                                           i * 10 + 5 + shiftX] &
+                               0xFFFFFF;
+          for (int shift : {16, 8, 0}) {
+            if (std::abs(static_cast<int>(want >> shift & 255) -
+                         static_cast<int>(got >> shift & 255)) > 60) {
+              std::ostringstream where;
+              where << "dot " << i - 1 << ", " << j - 1 << ": " << std::hex << got << " not "
+                    << want;
+              return where.str();
+            }
+          }
+        }
+      }
+      return std::string();
+    };
+    std::string exact = mismatch(0, 0), near = exact;
+    for (int shiftY = -10; shiftY <= 10 && !near.empty(); shiftY += 5) {
+      for (int shiftX = -10; shiftX <= 10 && !near.empty(); shiftX += 5) {
+        near = mismatch(shiftX, shiftY);
+      }
+    }
+    EXPECT_EQ(near, "") << exact;
+    // The dot-matrix printers place to the very dot.
+    if (d.language == Language::NinePin || d.language == Language::TwentyFourPin) {
+      EXPECT_EQ(exact, "");
+    }
+  }
 }
 
 }  // namespace

@@ -128,6 +128,22 @@ INSTANTIATE_TEST_SUITE_P(Placements, RasterRows,
                                          RasterCase{150, "\x1b&a10C\x1b&l3E", "\x1b*r0A", 0, 75},
                                          RasterCase{75, "\x1b&a10C", "\x1b*r0a1A", 75, 0}));
 
+// A raster that starts between two dots (31 lines of 1/6 inch are 387.5 dots at 75 dpi) prints
+// its rows one below the other all the way down, none skipped or doubled by rounding.
+TEST(RasterRows, ManyRowsFromAHalfDotFollowEachOther) {
+  std::string job =
+      "\x1b"
+      "E\x1b&a31R\x1b*t75R\x1b*r1A";
+  for (int row = 0; row < 400; ++row) job += "\x1b*b1W\x80";
+  job += "\x1b*rB\f";
+  const Document document = Interpret(JobOfType(5), job);
+  ASSERT_EQ(document.sheets.size(), 1u);
+  std::set<int> rows;
+  for (const InkedDot& dot : InkedDots(document.sheets[0])) rows.insert(std::get<3>(dot));
+  ASSERT_EQ(rows.size(), 400u);
+  EXPECT_EQ(*rows.rbegin() - *rows.begin(), 399);
+}
+
 TEST(RasterRows, CompressedRowsSkippedRowsCopiesAndSheets) {
   const std::string job = std::string("\x1b&l2X\x1b*t75R\x1b*r0A") + "\x1b*b1m2W" +
                           Bytes({0x00, 0xF0}) +                 // run of one byte
