@@ -85,4 +85,29 @@ TEST_F(BatchPrint, ARefusedJobLeavesTheOldOutput) {
   EXPECT_EQ(Print({"--driver", "DOT9.RDV"}), 2);                // no picture
 }
 
+// A PDF or PNG output is the virtual printer's sheet; a refused job leaves the old one as it was.
+TEST_F(BatchPrint, APdfOrAPngIsTheSheetTheVirtualPrinterPrints) {
+  ASSERT_EQ(Print({Path("P.MSP"), "--driver", "DOT9.RDV", "-o", Path("OUT.pdf")}), 0) << Errors();
+  EXPECT_NE(Errors().find(Path("OUT.pdf") + " (1 page)"), std::string::npos) << Errors();
+  host::Frame page;
+  e2e::InkBox ink;
+  ASSERT_TRUE(e2e::RenderPdfPage(Path("OUT.pdf"), 1, 72, page, ink));
+  EXPECT_EQ(page.width, 8 * 72);
+  EXPECT_EQ(page.height, 11 * 72);
+  // The one drawn pixel, 38 columns of 1/10 inch in: 273.6 dots at 72 dots an inch.
+  EXPECT_NEAR(ink.left, 273, 1);
+  EXPECT_NEAR(ink.right, 274, 1);
+  EXPECT_LE(ink.bottom, 1);
+  ASSERT_EQ(Print({Path("P.MSP"), "--driver", "DOT9.RDV", "-o", Path("OUT.png")}), 0) << Errors();
+  host::Frame png;
+  ASSERT_TRUE(platform::ReadPng(Path("OUT.png"), png));
+  EXPECT_EQ(png.width, 8 * 72);
+  EXPECT_EQ(png.height, 11 * 72);
+
+  const std::string old = e2e::ReadText(Path("OUT.pdf"));
+  Write("BAD.RDV", "QV01=1\r\nnot a key line\r\n");
+  EXPECT_EQ(Print({Path("P.MSP"), "--driver", Path("BAD.RDV"), "-o", Path("OUT.pdf")}), 1);
+  EXPECT_EQ(e2e::ReadText(Path("OUT.pdf")), old);
+}
+
 }  // namespace

@@ -96,4 +96,35 @@ TEST_F(PlotCommand, TheLineLimitCountsEveryCopySent) {
   }
 }
 
+// With OUT.pdf or OUT.png the plot is what the virtual plotter or page device draws: letter
+// paper across for the plotter, the page device's landscape sheet, the drawing on it.
+TEST_F(PlotCommand, APdfOrAPngIsTheSheetTheDeviceDraws) {
+  Write("DRAW.OBY", "WINDOW,0,0,200,100\r\nBOX,20,20,180,80\r\nLINE,0,0,200,100\r\n");
+  const std::string install = FIXTURES_DIR "/../../data/install/";
+  for (const char* driver : {"PLOTTER.VDV", "PRNPAGE.VDV"}) {
+    SCOPED_TRACE(driver);
+    for (const char* output : {"OUT.pdf", "OUT.png"}) {
+      ASSERT_EQ(e2e::RunProgram({TRACELIN_BATCH, "plot", Path("DRAW.OBY"), "--driver",
+                                 install + driver, "-o", Path(output)},
+                                Path("errors.txt")),
+                0)
+          << e2e::ReadText(Path("errors.txt"));
+      EXPECT_NE(e2e::ReadText(Path("errors.txt")).find(Path(output) + " (1 page)"),
+                std::string::npos)
+          << e2e::ReadText(Path("errors.txt"));
+    }
+    host::Frame page, png;
+    e2e::InkBox ink;
+    ASSERT_TRUE(e2e::RenderPdfPage(Path("OUT.pdf"), 1, 50, page, ink));
+    EXPECT_EQ(page.width, 550);
+    EXPECT_EQ(page.height, 425);
+    ASSERT_FALSE(ink.Empty());
+    // The box spans most of the plotting area, the same shape on either device.
+    EXPECT_GT(ink.right - ink.left, 250);
+    EXPECT_GT(ink.bottom - ink.top, 100);
+    ASSERT_TRUE(platform::ReadPng(Path("OUT.png"), png));
+    EXPECT_EQ(png.width * 425, png.height * 550);
+  }
+}
+
 }  // namespace

@@ -184,6 +184,51 @@ TEST_F(PrinterTest, AQueueGetsEachJobThroughLp) {
   EXPECT_FALSE(fs::exists(planted));
 }
 
+// The virtual printer on a port: each job's bytes read as the described printer reads them and
+// written as a PDF, or as one PNG a sheet, when the job ends; what it did not understand is
+// counted and told with the path, and the rest still printed.
+TEST_F(PrinterTest, TheVirtualPrinterWritesEachJobsSheets) {
+  paper::Job nine;
+  nine.deviceType = 1;
+  nine.paperWidth = 8;
+  const std::string band = std::string("\x1b*\x05\x02\x00\xff\xff", 7) + "\r\x1bJ\x18";
+  const std::string unknown("\x1b\x99", 2);
+  struct Case {
+    const char* target;
+    std::string job;
+    std::vector<std::string> files;
+    const char* told;
+  } cases[] = {
+      {"pdf:out.pdf", "\x1b@" + band, {"out.pdf"}, "(1 page)"},
+      {"pdf:out.pdf",
+       "\x1b@" + unknown + band,
+       {"out.pdf"},
+       "(1 page; 2 bytes the printer did not understand)"},
+      {"png:sheet.png", "\x1b@" + band + "\f" + band, {"sheet.png", "sheet-2.png"}, "(2 pages)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const std::string target = c.target;
+    const size_t colon = target.find(':');
+    Config.printers[0] =
+        target.substr(0, colon + 1) + (directory_ / target.substr(colon + 1)).string();
+    ResetPrinters();
+    PrinterDescribeJob(0, nine);
+    int16_t status = 0;
+    PrinterInitialise(0, status);
+    EXPECT_EQ(0x90, Send(0, c.job));
+    ::testing::internal::CaptureStderr();
+    PrinterEndJob(0);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    for (const std::string& file : c.files) {
+      const std::string bytes = FileText(directory_ / file);
+      EXPECT_EQ(bytes.substr(0, 4), file.find(".pdf") != std::string::npos ? "%PDF" : "\x89PNG");
+      fs::remove(directory_ / file);
+    }
+  }
+}
+
 TEST_F(PrinterTest, HostWriteFailureGivesIoError) {
   Config.printers[0] = (directory_ / "missing" / "lpt1.prn").string();
   EXPECT_EQ(kPrinterIoError, Send(0, "abc"));
