@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "apps/common/program_start.h"
+#include "apps/tracelin_batch/bulk_outputs.h"
 #include "apps/tracelin_batch/plot.h"
 #include "apps/tracelin_batch/print.h"
 #include "apps/tracelin_batch/render.h"
-#include "platform/machine.h"
 
 int main(int argc, char** argv) {
   const char* usage =
@@ -41,36 +41,54 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tracelin-batch: no command given (--help lists them)\n");
     return 2;
   }
-  if (started.arguments[0] == "render") {
+  const std::string& name = started.arguments[0];
+  const std::vector<std::string> rest(started.arguments.begin() + 1, started.arguments.end());
+  if (name == "render") {
     batch::RenderOptions options;
-    std::string error;
-    const std::vector<std::string> rest(started.arguments.begin() + 1, started.arguments.end());
-    if (!batch::ParseRenderArguments(rest, options, error)) {
-      std::fprintf(stderr, "tracelin-batch: %s (--help shows the usage)\n", error.c_str());
-      return 2;
-    }
-    const int status = batch::Render(options);
-    platform::ExitProcess(status);
+    return batch::RunBulkCommand(
+        rest, {"render", ".png", true,
+               [&](const auto& arguments, batch::CommandFiles& files, std::string& error) {
+                 if (!batch::ParseRenderArguments(arguments, options, error)) return false;
+                 files = {options.scripts, options.output};
+                 return true;
+               },
+               [&](const std::string& input, const std::string& output, bool bulk) {
+                 options.script = input;
+                 options.output = output;
+                 options.partial = options.partial && !bulk;
+                 return batch::Render(options);
+               }});
   }
-  if (started.arguments[0] == "print") {
+  if (name == "print") {
     batch::PrintOptions options;
-    std::string error;
-    const std::vector<std::string> rest(started.arguments.begin() + 1, started.arguments.end());
-    if (!batch::ParsePrintArguments(rest, options, error)) {
-      std::fprintf(stderr, "tracelin-batch: %s (--help shows the usage)\n", error.c_str());
-      return 2;
-    }
-    platform::ExitProcess(batch::Print(options));
+    return batch::RunBulkCommand(
+        rest, {"print", ".prn", true,
+               [&](const auto& arguments, batch::CommandFiles& files, std::string& error) {
+                 if (!batch::ParsePrintArguments(arguments, options, error)) return false;
+                 files = {options.pictures, options.output};
+                 return true;
+               },
+               [&](const std::string& input, const std::string& output, bool) {
+                 options.picture = input;
+                 options.output = output;
+                 return batch::Print(options);
+               }});
   }
-  if (started.arguments[0] == "plot") {
+  if (name == "plot") {
     batch::PlotOptions options;
-    std::string error;
-    const std::vector<std::string> rest(started.arguments.begin() + 1, started.arguments.end());
-    if (!batch::ParsePlotArguments(rest, options, error)) {
-      std::fprintf(stderr, "tracelin-batch: %s (--help shows the usage)\n", error.c_str());
-      return 2;
-    }
-    platform::ExitProcess(batch::Plot(options));
+    return batch::RunBulkCommand(
+        rest, {"plot", ".plt", false,
+               [&](const auto& arguments, batch::CommandFiles& files, std::string& error) {
+                 if (!batch::ParsePlotArguments(arguments, options, error)) return false;
+                 files = {options.scripts, options.output};
+                 return true;
+               },
+               [&](const std::string& input, const std::string& output, bool bulk) {
+                 options.script = input;
+                 options.output = output;
+                 options.partial = !bulk;
+                 return batch::Plot(options);
+               }});
   }
   std::fprintf(stderr, "tracelin-batch: unknown command '%s' (--help lists them)\n",
                started.arguments[0].c_str());
