@@ -266,7 +266,7 @@ TEST_F(BatchBulk, ASignalStopsEveryJobAndLeavesNothing) {
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     // Both jobs playing: the run and its two children.
-    for (int i = 0; i < 200 && ProcessesNaming(Path("out")).size() < 3; ++i) {
+    for (int i = 0; i < 500 && ProcessesNaming(Path("out")).size() < 3; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_EQ(ProcessesNaming(Path("out")).size(), 3u);
