@@ -251,10 +251,20 @@ TEST_F(BatchFiles, AKilledSaveLeavesTheOldOutputOrTheWholeNewOne) {
     if (WIFSIGNALED(status)) ++cut;
   }
   EXPECT_GT(cut, 0);  // some runs were really cut short
-  ASSERT_EQ(Run({"render", Path("NEW.OBY"), "--full-screen", "-o", Path("out.png")}), 0);
-  for (const auto& entry : fs::directory_iterator(dir_)) {
-    EXPECT_NE(entry.path().filename().string().rfind(".tlw-", 0), 0u) << entry.path();
+  // The job of a killed run is a process of its own, which ends with it a moment later; a save
+  // after that removes what it left.
+  std::vector<std::string> left;
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    ASSERT_EQ(Run({"render", Path("NEW.OBY"), "--full-screen", "-o", Path("out.png")}), 0);
+    left.clear();
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(".tlw-", 0) == 0) left.push_back(name);
+    }
+    if (left.empty()) break;
+    usleep(100000);
   }
+  EXPECT_TRUE(left.empty()) << left.size() << " left, the first " << left.front();
 }
 
 }  // namespace

@@ -51,16 +51,26 @@ bool CommandArguments::Steps(long& out) {
 
 bool CommandArguments::Operand(const char* command, const char* noun, std::string& operand) {
   const std::string& arg = list_[at_];
-  if (!arg.empty() && arg[0] == '-') {
-    error_ = "unknown option " + arg + " of " + command;
-    return false;
-  }
+  if (!NoOption(command)) return false;
   if (!operand.empty()) {
     error_ = std::string(command) + " takes one " + noun;
     return false;
   }
   operand = arg;
   return true;
+}
+
+bool CommandArguments::Operands(const char* command, std::vector<std::string>& operands) {
+  if (!NoOption(command)) return false;
+  operands.push_back(list_[at_]);
+  return true;
+}
+
+bool CommandArguments::NoOption(const char* command) {
+  const std::string& arg = list_[at_];
+  if (arg.empty() || arg[0] != '-') return true;
+  error_ = "unknown option " + arg + " of " + command;
+  return false;
 }
 
 }  // namespace batch

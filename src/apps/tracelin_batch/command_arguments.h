@@ -1,5 +1,5 @@
-// The arguments after a batch command's name, read in turn: options, their values and the one
-// file the command works on. A reader that gives false has left a usage error in error.
+// The arguments after a batch command's name, read in turn: options, their values and the files
+// the command works on. A reader that gives false has left a usage error in error.
 #pragma once
 
 #include <string>
@@ -23,8 +23,12 @@ class CommandArguments {
   bool Steps(long& out);
   // The current argument when it is no option of the command: the one file (a noun) it works on.
   bool Operand(const char* command, const char* noun, std::string& operand);
+  // The current argument when it is no option of the command: one more of the files it works on.
+  bool Operands(const char* command, std::vector<std::string>& operands);
 
  private:
+  // False (the error left) when the current argument looks like an option.
+  bool NoOption(const char* command);
   static bool ParseNumber(const std::string& text, long low, long high, long& value);
 
   const std::vector<std::string>& list_;

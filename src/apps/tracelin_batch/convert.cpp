@@ -122,32 +122,7 @@ int FromPng(const ConvertOptions& options, const fs::path& input) {
 
 }  // namespace
 
-bool ParseConvertArguments(const std::vector<std::string>& arguments, ConvertOptions& options,
-                           std::string& error) {
-  std::vector<std::string> files;
-  bool adapterGiven = false;
-  for (CommandArguments args(arguments, error); args.More(); args.Next()) {
-    const std::string& arg = args.Current();
-    if (arg == "--adapter") {
-      if (!args.Choice(6, options.adapter)) return false;
-      adapterGiven = true;
-    } else if (arg == "--dither") {
-      options.dither = true;
-    } else if (arg == "--plain") {
-      options.plain = true;
-    } else if (!arg.empty() && arg[0] == '-') {
-      error = "unknown option " + arg + " of convert";
-      return false;
-    } else {
-      files.push_back(arg);
-    }
-  }
-  if (files.size() != 2) {
-    error = "convert takes an input and an output file";
-    return false;
-  }
-  options.input = files[0];
-  options.output = files[1];
+bool ChooseConversion(ConvertOptions& options, std::string& error) {
   const std::string from = Extension(options.input), to = Extension(options.output);
   if (from == ".msp" && to == ".png") {
     options.conversion = Conversion::ToPng;
@@ -160,9 +135,62 @@ bool ParseConvertArguments(const std::vector<std::string>& arguments, ConvertOpt
     return false;
   }
   if (options.conversion != Conversion::ToPicture &&
-      (adapterGiven || options.dither || options.plain)) {
+      (options.adapterGiven || options.dither || options.plain)) {
     error = "--adapter, --dither and --plain are for a .png made into a .msp";
     return false;
+  }
+  return true;
+}
+
+bool ParseConvertArguments(const std::vector<std::string>& arguments, ConvertOptions& options,
+                           std::string& error) {
+  std::vector<std::string> files;
+  for (CommandArguments args(arguments, error); args.More(); args.Next()) {
+    const std::string& arg = args.Current();
+    if (arg == "--adapter") {
+      if (!args.Choice(6, options.adapter)) return false;
+      options.adapterGiven = true;
+    } else if (arg == "--dither") {
+      options.dither = true;
+    } else if (arg == "--plain") {
+      options.plain = true;
+    } else if (arg == "--to") {
+      if (!args.Value(options.to)) return false;
+      if (options.to != "png" && options.to != "pdf" && options.to != "msp") {
+        error = "--to wants png, pdf or msp";
+        return false;
+      }
+      options.to = "." + options.to;
+    } else if (arg == "-o" || arg == "--output") {
+      if (!args.Value(options.givenOutput)) return false;
+    } else if (!arg.empty() && arg[0] == '-') {
+      error = "unknown option " + arg + " of convert";
+      return false;
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (options.to.empty()) {
+    // IN OUT: the output's extension says what to make.
+    if (files.size() != 2 || !options.givenOutput.empty()) {
+      error = "convert takes an input and an output file, or inputs and --to png|pdf|msp";
+      return false;
+    }
+    options.inputs = {files[0]};
+    options.givenOutput = files[1];
+  } else {
+    if (files.empty()) {
+      error = "convert needs an input";
+      return false;
+    }
+    options.inputs = files;
+  }
+  // Every input must suit what is made of it, before anything runs.
+  for (const std::string& input : options.inputs) {
+    ConvertOptions one = options;
+    one.input = input;
+    one.output = options.to.empty() ? options.givenOutput : "out" + options.to;
+    if (!ChooseConversion(one, error)) return false;
   }
   return true;
 }

@@ -48,16 +48,14 @@ bool ParsePlotArguments(const std::vector<std::string>& arguments, PlotOptions& 
       if (!args.Steps(options.maxSteps)) return false;
     } else if (arg == "--time-limit") {
       if (!args.Steps(options.timeLimit)) return false;
-    } else if (!args.Operand("plot", "script", options.script)) {
+    } else if (!args.Operands("plot", options.scripts)) {
       return false;
     }
   }
-  if (options.script.empty())
+  if (options.scripts.empty())
     error = "plot needs a script";
   else if (options.driver.empty())
     error = "plot needs --driver FILE.VDV";
-  else if (options.output.empty())
-    error = "plot needs -o OUT";
   return error.empty();
 }
 
@@ -103,6 +101,10 @@ int Plot(const PlotOptions& options) {
   const std::string plotted = staging.NameFor(output.filename().string());
   jobs.PresetFile = files::PathIn(kStagingDrive, plotted);
   int status = PlayLoadedScript(engine::kPlayOnDevice, {options.maxSteps, options.timeLimit}, font);
+  if (status != 0 && !options.partial) {
+    std::fprintf(stderr, "tracelin-batch: %s is left as it was\n", options.output.c_str());
+    return status;
+  }
 
   // Whatever the device made goes out under the name asked for, replacing the old file whole.
   std::string made;

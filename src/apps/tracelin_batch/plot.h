@@ -9,14 +9,16 @@
 namespace batch {
 
 struct PlotOptions {
-  std::string script;  // host path of the script
-  std::string driver;  // host path of the VDV driver, or a name to look for
-  std::string output;  // host path of the file to write
-  int copies = 1;      // 1..99
+  std::vector<std::string> scripts;  // host paths of the scripts given
+  std::string script;                // host path of the script of this run
+  std::string driver;                // host path of the VDV driver, or a name to look for
+  std::string output;                // host path of the file to write
+  int copies = 1;                    // 1..99
   int optionA = 1, optionB = 1;
   std::string userDirectory;  // host directory of chart data and view lists
   long maxSteps = 1000000;
-  long timeLimit = 0;  // seconds of real time before playback is stopped; 0: none
+  long timeLimit = 0;   // seconds of real time before playback is stopped; 0: none
+  bool partial = true;  // a job that ends with a message still writes what the device made
 };
 
 // Parses the arguments after "plot". False with a message on a usage error.

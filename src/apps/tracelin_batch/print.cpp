@@ -35,20 +35,17 @@ bool ParsePrintArguments(const std::vector<std::string>& arguments, PrintOptions
     const std::string& arg = args.Current();
     if (arg == "-o" || arg == "--output" || arg == "--driver") {
       if (!args.Value(arg == "--driver" ? options.driver : options.output)) return false;
-    } else if (!args.Operand("print", "picture", options.picture)) {
+    } else if (!args.Operands("print", options.pictures)) {
       return false;
     }
   }
-  if (options.picture.empty()) {
+  if (options.pictures.empty()) {
     error = "print needs a picture";
     return false;
   }
   if (options.driver.empty()) {
     error = "print needs --driver FILE.RDV";
     return false;
-  }
-  if (options.output.empty()) {
-    options.output = fs::path(options.picture).replace_extension(".prn").string();
   }
   return true;
 }

@@ -8,9 +8,10 @@
 namespace batch {
 
 struct PrintOptions {
-  std::string picture;  // host path of the picture file
-  std::string driver;   // host path of the raster driver, or a name to look for (FindDriver)
-  std::string output;   // host path of the printer bytes; empty: PICTURE with .prn
+  std::vector<std::string> pictures;  // host paths of the picture files given
+  std::string picture;                // host path of the picture file of this run
+  std::string driver;  // host path of the raster driver, or a name to look for (FindDriver)
+  std::string output;  // host path of the printer bytes
 };
 
 // Parses the arguments after "print". False with a message on a usage error.

@@ -109,19 +109,16 @@ bool ParseRenderArguments(const std::vector<std::string>& arguments, RenderOptio
       options.fullScreen = true;
     } else if (arg == "--no-partial") {
       options.partial = false;
-    } else if (!args.Operand("render", "script", options.script)) {
+    } else if (!args.Operands("render", options.scripts)) {
       return false;
     }
   }
-  if (options.script.empty()) {
+  if (options.scripts.empty()) {
     error = "render needs a script";
     return false;
   }
-  if (options.output.empty()) {
-    options.output = fs::path(options.script).replace_extension(".png").string();
-  }
-  if (!EndsWith(options.output, ".png") && !EndsWith(options.output, ".msp") &&
-      !IsVector(options.output)) {
+  if (!options.output.empty() && !EndsWith(options.output, ".png") &&
+      !EndsWith(options.output, ".msp") && !IsVector(options.output)) {
     error = "the output is a .png, .msp, .svg or .pdf file";
     return false;
   }

@@ -8,9 +8,10 @@
 namespace batch {
 
 struct RenderOptions {
-  std::string script;  // host path of the script
-  std::string output;  // host path of the PNG or MSP to write; empty: SCRIPT with .png
-  int adapter = 1;     // adapter choice 1..6
+  std::vector<std::string> scripts;  // host paths of the scripts given
+  std::string script;                // host path of the script of this run
+  std::string output;                // host path of the PNG or MSP to write
+  int adapter = 1;                   // adapter choice 1..6
   bool fullScreen = false;
   bool partial = true;        // a playback that ends with a message still writes what it drew
   std::string userDirectory;  // host directory of chart data and view lists
