@@ -289,4 +289,28 @@ TEST_F(Convert, RefusalsSayWhyAndWriteNothing) {
   }
 }
 
+// Several inputs: --to says what each becomes, named for it in --out-dir; an input that cannot
+// become that is refused before anything is written.
+TEST_F(Convert, SeveralPicturesBecomeWhatToNames) {
+  Stripes(1, "A.msp");
+  Stripes(5, "B.msp");
+  fs::create_directories(dir_ / "out");
+  ASSERT_EQ(Run({"convert", Path("A.msp"), Path("B.msp"), "--to", "png", "--out-dir", Path("out"),
+                 "-j", "2"}),
+            0)
+      << Errors();
+  for (const char* name : {"A", "B"}) {
+    ASSERT_EQ(Run({"convert", Path(std::string(name) + ".msp"), Path("one.png")}), 0);
+    EXPECT_EQ(Read("out/" + std::string(name) + ".png"), Read("one.png")) << name;
+  }
+  PutImage("C.png", Filled(16, 16, 0));
+  EXPECT_EQ(Run({"convert", Path("A.msp"), Path("C.png"), "--to", "pdf", "--out-dir", Path("out")}),
+            2);
+  EXPECT_NE(Errors().find("convert turns a .msp into a .png or a .pdf"), std::string::npos)
+      << Errors();
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "A.pdf"));
+  EXPECT_EQ(Run({"convert", Path("A.msp"), "--to", "gif"}), 2);
+  EXPECT_NE(Errors().find("--to wants png, pdf or msp"), std::string::npos) << Errors();
+}
+
 }  // namespace
