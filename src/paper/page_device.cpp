@@ -105,13 +105,7 @@ class PageDeviceInterpreter : public Interpreter {
       : jobStart_(job.keys[16]), sheet_(kSheetWidth, kSheetHeight), patterns_(DefaultPatterns()) {}
 
   void Feed(const char* data, size_t size) override {
-    pending_.Append(data, size);
-    while (pending_.Size() > 0 && pending_.Ready()) {
-      const size_t used = Step(pending_.Data(), pending_.Size());
-      if (used == 0) break;
-      pending_.Consume(used);
-    }
-    pending_.Compact();
+    pending_.Feed(data, size, [this](const char* at, size_t left) { return Step(at, left); });
   }
 
   Document Finish() override {

@@ -58,6 +58,19 @@ class PendingBytes {
   void Need(size_t count) { needed_ = count; }
   void Compact();
 
+  // Appends the bytes, then hands step the front of what is pending, again and again while a
+  // whole command may be there; step gives the bytes it took, 0 when the command is not complete.
+  template <typename Step>
+  void Feed(const char* data, size_t size, Step&& step) {
+    Append(data, size);
+    while (Size() > 0 && Ready()) {
+      const size_t used = step(Data(), Size());
+      if (used == 0) break;
+      Consume(used);
+    }
+    Compact();
+  }
+
  private:
   std::string bytes_;
   size_t start_ = 0;
