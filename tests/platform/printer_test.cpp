@@ -1,9 +1,12 @@
 #include "platform/devices/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +230,29 @@ TEST_F(PrinterTest, TheVirtualPrinterWritesEachJobsSheets) {
       fs::remove(directory_ / file);
     }
   }
+}
+
+// A reader that stops taking bytes (a command that never reads, a device or pipe no one
+// empties) times out as a busy printer does, and never holds the program up: neither the send
+// nor the end of the job waits long.
+TEST_F(PrinterTest, AReaderThatStopsReadingTimesOutAndHoldsNothingUp) {
+  const fs::path fifo = directory_ / "device";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // there, but never reading
+  ASSERT_GE(reader, 0);
+  Config.printers[0] = "|exec sleep 30 >/dev/null 2>&1";  // keeps no output of the test open
+  Config.printers[1] = fifo.string();
+  const std::string text(300000, 'x');  // more than a pipe holds
+  for (const int16_t port : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(port);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Send(port, text), kPrinterSelected | kPrinterTimeOut);
+    EXPECT_GT(remaining_, 0);
+    EXPECT_LT(remaining_, 300000);  // what the pipe held was taken
+    PrinterEndJob(port);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  close(reader);
 }
 
 TEST_F(PrinterTest, HostWriteFailureGivesIoError) {

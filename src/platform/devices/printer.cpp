@@ -1,6 +1,7 @@
 #include "platform/devices/printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -50,6 +51,35 @@ std::string PortName(const PrinterPortState& port) {
 
 void FinishVirtualJob(PrinterPortState& port, bool throughHost);
 
+// Commands that had their input closed but had not ended within the wait; they are reaped when
+// they have.
+std::vector<pid_t> finishing;
+
+void ReapFinished() {
+  std::erase_if(finishing, [](pid_t child) {
+    int exitStatus = 0;
+    return waitpid(child, &exitStatus, WNOHANG) != 0;
+  });
+}
+
+// A command normally ends soon after its input does, and is waited for so that its work is done
+// when the job is; one that does not end within the wait is left to finish on its own rather
+// than hold up the program.
+void WaitForCommand(pid_t command) {
+  constexpr int kWaitMilliseconds = 2000;
+  for (int waited = 0;; waited += 10) {
+    int exitStatus = 0;
+    const pid_t ended = waitpid(command, &exitStatus, WNOHANG);
+    if (ended != 0 && !(ended < 0 && errno == EINTR)) break;
+    if (waited >= kWaitMilliseconds) {
+      finishing.push_back(command);
+      break;
+    }
+    usleep(10000);
+  }
+  ReapFinished();
+}
+
 void CloseHostSide(PrinterPortState& port, bool throughHost = false) {
   if (port.interpreter) FinishVirtualJob(port, throughHost);
   if (port.descriptor >= 0) close(port.descriptor);
@@ -58,11 +88,7 @@ void CloseHostSide(PrinterPortState& port, bool throughHost = false) {
     Tell(PortName(port) + " printed into " + port.jobFile, throughHost);
     port.jobFile.clear();
   }
-  if (port.command > 0) {
-    int exitStatus = 0;
-    while (waitpid(port.command, &exitStatus, 0) < 0 && errno == EINTR) {
-    }
-  }
+  if (port.command > 0) WaitForCommand(port.command);
   port.command = -1;
 }
 
@@ -157,6 +183,9 @@ bool StartReader(PrinterPortState& port, std::vector<std::string> arguments) {
     close(ends[1]);
     return false;
   }
+  // A reader that stops reading fills the pipe; the printer then times out instead of the
+  // program waiting for ever.
+  fcntl(ends[1], F_SETFL, fcntl(ends[1], F_GETFL) | O_NONBLOCK);
   port.descriptor = ends[1];
   port.command = child;
   return true;
@@ -241,7 +270,9 @@ bool OpenHostSide(PrinterPortState& port) {
   if (port.kind == PrinterKind::Command) return StartCommand(port);
   if (port.kind == PrinterKind::Folder) return OpenJobFile(port);
   if (port.kind == PrinterKind::Queue) return StartQueue(port);
-  port.descriptor = open(port.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // A device that stops taking bytes times out as a printer would (a file is never held up).
+  port.descriptor =
+      open(port.target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   return port.descriptor >= 0;
 }
 
@@ -269,7 +300,14 @@ ssize_t WriteHeldBack(int descriptor, const char* data, size_t size) {
 
 // Hands count bytes to where the port leads; the number taken, less than count after a host
 // failure.
-size_t Deliver(PrinterPortState& port, const char* data, size_t count) {
+// How long a write waits for a reader or device that has stopped taking bytes before the
+// byte counts as not accepted (the printer's time-out).
+constexpr int kStallMilliseconds = 100;
+
+// Hands count bytes to where the port leads; the number taken, less than count after a host
+// failure or, with stalled set, when the reader stopped taking them for a while.
+size_t Deliver(PrinterPortState& port, const char* data, size_t count, bool& stalled) {
+  stalled = false;
   if (count == 0) return 0;
   if (port.kind == PrinterKind::Simulated) {
     port.received.append(data, count);
@@ -288,6 +326,15 @@ size_t Deliver(PrinterPortState& port, const char* data, size_t count) {
       done += static_cast<size_t>(written);
     } else if (written < 0 && errno == EINTR) {
       continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd ready{port.descriptor, POLLOUT, 0};
+      if (poll(&ready, 1, kStallMilliseconds) > 0 && (ready.revents & POLLOUT) != 0) continue;
+      if ((ready.revents & (POLLERR | POLLHUP)) == 0) {
+        stalled = true;
+        break;
+      }
+      CloseHostSide(port, true);
+      break;
     } else {
       // Try the host afresh on the next output (a job file keeps what it has).
       CloseHostSide(port, true);
@@ -384,11 +431,14 @@ void PrinterSendBytes(int16_t port, const std::string& text, int16_t& status, in
   } else if (printer->condition == kPrinterTimesOut) {
     allowed = std::clamp(printer->bytesBeforeTimeOut, int32_t{0}, size);
   }
+  bool stalled = false;
   const int32_t accepted =
-      static_cast<int32_t>(Deliver(*printer, text.data(), static_cast<size_t>(allowed)));
+      static_cast<int32_t>(Deliver(*printer, text.data(), static_cast<size_t>(allowed), stalled));
   if (printer->condition == kPrinterTimesOut) printer->bytesBeforeTimeOut -= accepted;
   remaining = size - accepted;
-  if (accepted < allowed) {
+  if (stalled) {
+    status = kBusyTimeOutStatus;  // as a printer that stays busy: waited for, then given up
+  } else if (accepted < allowed) {
     status = kPrinterIoError;
   } else if (accepted == size) {
     status = kReadyStatus;

@@ -16,7 +16,8 @@
 //                          system's lp (lp -d QUEUE -o raw; "cups:" alone: the default queue)
 //   a host file or device  bytes are appended; a file is created on the first output
 //   "|command"             a shell command started on the first output of a job that reads
-//                          the bytes on its standard input; it is closed (and waited for) at
+//                          the bytes on its standard input; it is closed (and waited for, two
+//                          seconds at most: one that goes on is left to finish by itself) at
 //                          the job's end, at ResetPrinters and when the process ends
 //   a directory ("DIR/")   one new file per job in it, made (with the directory) on the job's
 //                          first output and named by port, date and time:
@@ -30,7 +31,9 @@
 // done, however they end. A host file or device is closed there too, so a job's bytes are all
 // out when it ends.
 // A failed write on the host side gives the I/O error status for the byte that failed; the
-// next output tries the host again.
+// next output tries the host again. A command or device that stops taking bytes gives, after a
+// tenth of a second, the status of a printer that stays busy (a time-out) for the first byte it
+// did not take, so the program waits and tries again as for a real printer, and Esc is seen.
 //
 // Any configured port also has a simulated condition (SetPrinterState, from the event script),
 // which gives these status bytes:
