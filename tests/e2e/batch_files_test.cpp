@@ -1,9 +1,11 @@
 // tracelin-batch and the host's files, end to end for render, plot and print alike: input and
 // output files of any name, the places a driver named alone is looked for, and the refusal of a
 // driver of the other kind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -265,6 +267,34 @@ TEST_F(BatchFiles, AKilledSaveLeavesTheOldOutputOrTheWholeNewOne) {
     usleep(100000);
   }
   EXPECT_TRUE(left.empty()) << left.size() << " left, the first " << left.front();
+}
+
+// What a reader holds is bounded by what it keeps, not by the size of the file: a script of
+// 100 MB of NUL bytes (a hole in the file, so it costs next to no disk) is looked at only as far as a
+// script of this system can go.
+TEST_F(BatchFiles, AHugeFileIsReadOnlyAsFarAsItCanMatter) {
+  const fs::path huge = dir_ / "HUGE.OBY";
+  { std::ofstream(huge, std::ios::binary).put('\0'); }
+  fs::resize_file(huge, size_t{100} << 20);
+  const std::vector<std::string> args = {TRACELIN_BATCH, "render", huge.string(), "-o",
+                                         Path("huge.png")};
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, Path("errors.txt").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << Errors();
+  EXPECT_LE(WEXITSTATUS(status), 1) << Errors();
+  // Read whole, the file took three times its size; the start of it takes a fraction.
+  EXPECT_LT(usage.ru_maxrss, 250 * 1024) << "kilobytes at the peak";
 }
 
 }  // namespace

@@ -34,8 +34,11 @@ std::string Extension(const std::string& path) {
 bool ReadHostFile(const fs::path& path, std::vector<uint8_t>& bytes) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return false;
+  // A picture is far smaller than the read limit; of a larger file only the start is looked at.
   std::ifstream in(path, std::ios::binary);
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  bytes.resize(std::min<uintmax_t>(fs::file_size(path, ec), platform::kReadLimit));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
   return !in.bad();
 }
 

@@ -1,5 +1,6 @@
 #include "apps/tracelin_batch/plot.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -112,7 +113,7 @@ int Plot(const PlotOptions& options) {
   if (drivers::KindOf(jobs.DeviceType).pageDevice) {
     made = platform::PrinterReceived(1);
   } else if (platform::FileExists(jobs.PresetFile)) {
-    wrote = platform::ReadWholeFile(jobs.PresetFile, made) == platform::kDosOk;
+    wrote = platform::ReadWholeFile(jobs.PresetFile, made, SIZE_MAX) == platform::kDosOk;
   } else {
     return status;
   }

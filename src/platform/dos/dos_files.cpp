@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -43,15 +44,16 @@ bool WriteAll(int descriptor, const char* data, size_t size) {
   return true;
 }
 
-int16_t ReadBytes(const std::string& path, std::string& bytes) {
+int16_t ReadBytes(const std::string& path, std::string& bytes, size_t limit) {
   ResolvedPath file;
   if (const int16_t status = ResolveFile(path, file); status != kDosOk) return status;
   const int descriptor = ::open(file.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return errno == EACCES ? kDosAccessDenied : kDosReadFault;
   std::string contents;
   char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+  while (contents.size() < limit) {
+    const ssize_t got =
+        ::read(descriptor, buffer, std::min(sizeof buffer, limit - contents.size()));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       ::close(descriptor);
@@ -174,13 +176,13 @@ Replacement ReplaceHostFile(const std::string& hostPath, std::string_view bytes)
   });
 }
 
-int16_t ReadWholeFile(const std::string& path, std::string& bytes) {
-  return ReadBytes(path, bytes);
+int16_t ReadWholeFile(const std::string& path, std::string& bytes, size_t limit) {
+  return ReadBytes(path, bytes, limit);
 }
 
-int16_t ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+int16_t ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit) {
   std::string contents;
-  const int16_t status = ReadBytes(path, contents);
+  const int16_t status = ReadBytes(path, contents, limit);
   if (status == kDosOk) bytes.assign(contents.begin(), contents.end());
   return status;
 }

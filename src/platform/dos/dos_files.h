@@ -12,6 +12,7 @@
 // 30 read fault.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,8 +24,13 @@ namespace platform {
 // DOS editors close a text file with Ctrl+Z; a reader stops there.
 constexpr char kEndOfFileMark = '\x1A';
 
-int16_t ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
-int16_t ReadWholeFile(const std::string& path, std::string& bytes);
+// Reads a file whole, or its first limit bytes when it is longer: no file of this system comes
+// near the default, so a larger one is not one of ours and only its start is looked at, which
+// keeps what a reader holds bounded by what it keeps, not by the size of the file.
+constexpr size_t kReadLimit = size_t{16} << 20;
+int16_t ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                      size_t limit = kReadLimit);
+int16_t ReadWholeFile(const std::string& path, std::string& bytes, size_t limit = kReadLimit);
 
 // Creates or replaces the file.
 int16_t WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
