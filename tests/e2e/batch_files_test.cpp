@@ -270,8 +270,8 @@ TEST_F(BatchFiles, AKilledSaveLeavesTheOldOutputOrTheWholeNewOne) {
 }
 
 // What a reader holds is bounded by what it keeps, not by the size of the file: a script of
-// 100 MB of NUL bytes (a hole in the file, so it costs next to no disk) is looked at only as far as a
-// script of this system can go.
+// 100 MB of NUL bytes (a hole in the file, so it costs next to no disk) is looked at only as far as
+// a script of this system can go.
 TEST_F(BatchFiles, AHugeFileIsReadOnlyAsFarAsItCanMatter) {
   const fs::path huge = dir_ / "HUGE.OBY";
   { std::ofstream(huge, std::ios::binary).put('\0'); }
