@@ -97,6 +97,10 @@ TEST_F(RasterPrintTest, EachDeviceTypeGetsItsSequencesAndDots) {
       {"9 pins, a picture of mode 6", ShippedDot9(), Picture(16, 2, 1, {{0, 1, 1}}), 6, 2, 2, 2,
        kDot9Init + Line(38, kDot9Line, 16, Columns(16, {{0, 0x0F}})) +
            Line(38, kDot9Line, 16, Columns(16, {{0, 0x0F}})) + kDot9Band + kDot9Init},
+      // So does one of mode 14, the 16-colour 640 x 200 screen.
+      {"9 pins, a picture of mode 14", ShippedDot9(), Picture(16, 2, 4, {{0, 1, 15}}), 14, 2, 2, 2,
+       kDot9Init + Line(38, kDot9Line, 16, Columns(16, {{0, 0x0F}})) +
+           Line(38, kDot9Line, 16, Columns(16, {{0, 0x0F}})) + kDot9Band + kDot9Init},
       // 100 pixels, 2 dots each: 200 columns of 3 bytes; left: half an inch, 5 spaces.
       {"24 pins",
        Lines({"QV01=2", "QV03=1", "QV04=180", "QV05=2", "QV06=1", "QV07=027064", "QV08=027074024",
@@ -163,6 +167,41 @@ TEST_F(RasterPrintTest, EachDeviceTypeGetsItsSequencesAndDots) {
     EXPECT_EQ(toolkit::Messages.LastShown, 0);
     EXPECT_EQ(Received(), c.expected);
     EXPECT_FALSE(output::PictureBuffers().upper.Whole());  // released
+  }
+}
+
+// A picture from another program may have the padding bits of its last word set; they are not
+// part of the picture: the pin printer prints no stray dot columns, the page printer (which sends
+// whole words) sends them blank.
+TEST_F(RasterPrintTest, ThePaddingBitsOfAForeignPicturePrintNothing) {
+  std::vector<Dot> all;
+  for (int x = 0; x < 13; ++x) all.push_back({x, 0, 1});
+  std::vector<uint8_t> file = output::EncodePictureFile(Picture(13, 1, 1, all), 535, 445, 18);
+  file[32 + 1] = static_cast<uint8_t>(file[32 + 1] & ~0x07);  // pixels 13 to 15 drawn too
+  const std::string pinLine = Line(38, kDot9Line, 13, std::string(13, '\x80'));
+  const struct {
+    const char* what;
+    std::string driver;
+    std::string expected;
+  } cases[] = {
+      {"pins", ShippedDot9(), kDot9Init + pinLine + pinLine + kDot9Band + kDot9Init},
+      {"page",
+       Lines({"QV01=5", "QV03=1", "QV04=300", "QV05=1", "QV06=1", "QV12=027042098", "QV13=087"}),
+       "2W" + std::string("\xFF\xF8", 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeginPrinting();
+    UseDriverText(c.driver);
+    PutFile("P.MSP", file);
+    int16_t result = -9;
+    output::RunPrintJob("C:", "P.MSP", false, result);
+    EXPECT_EQ(result, 0);
+    if (std::string(c.what) == "pins") {
+      EXPECT_EQ(Received(), c.expected);
+    } else {
+      EXPECT_NE(Received().find(c.expected), std::string::npos);
+    }
   }
 }
 

@@ -255,6 +255,20 @@ TEST_F(PrinterTest, AReaderThatStopsReadingTimesOutAndHoldsNothingUp) {
   close(reader);
 }
 
+// Only the command the user gave runs: what a drawing or a driver sends reaches it as bytes on
+// its standard input, never a shell.
+TEST_F(PrinterTest, PrintedBytesNeverReachAShell) {
+  const fs::path file = directory_ / "piped";
+  const std::string planted = (directory_ / "planted").string();
+  Config.printers[0] = "|cat > '" + file.string() + "'";
+  const std::string bytes = "; touch " + planted + "\n$(touch " + planted + ")`touch " + planted +
+                            "`|touch " + planted + "&& touch " + planted + "\n";
+  EXPECT_EQ(0x90, Send(0, bytes));
+  PrinterEndJob(0);
+  EXPECT_EQ(FileText(file), bytes);
+  EXPECT_FALSE(fs::exists(planted));
+}
+
 TEST_F(PrinterTest, HostWriteFailureGivesIoError) {
   Config.printers[0] = (directory_ / "missing" / "lpt1.prn").string();
   EXPECT_EQ(kPrinterIoError, Send(0, "abc"));
