@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -311,6 +312,38 @@ TEST_F(HostTest, APrintWithoutAMappingIsAPdfInThePrinterFolder) {
   EXPECT_NEAR(ink.right, 200 - 64, 1);
   EXPECT_NEAR(ink.top, 2 * (40 - 17), 1);
   EXPECT_NEAR(ink.bottom, 2 * (100 - 17) + 1, 1);
+}
+
+// A long session costs no more memory than a short one: 50,000 events (drags across the whole
+// drawing area with each tool of the menu in turn, and moves) peak at about what 5,000 do.
+TEST_F(HostTest, FiftyThousandEventsRunInTheMemoryOfFiveThousand) {
+  const auto session = [](int events) {
+    std::string script;
+    for (int i = 0; i < events; ++i) {
+      if (i % 400 == 1) {
+        script += "click " + std::to_string(20 + 40 * (i / 400 % 9)) + " 3\n";
+      } else if (i % 8 == 0) {
+        script += i / 8 % 2 == 0 ? "drag 70 20 580 190\n" : "drag 580 190 70 20\n";
+      } else {
+        script += "move " + std::to_string(70 + i * 37 % 510) + " " +
+                  std::to_string(20 + i * 11 % 170) + "\n";
+      }
+    }
+    return script;
+  };
+  long peak[2] = {0, 0};
+  const int counts[2] = {5000, 50000};
+  for (int run = 0; run < 2; ++run) {
+    const pid_t pid = StartHeadless(session(counts[run]));
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << ReadText(Path("stderr.txt"));
+    peak[run] = usage.ru_maxrss;
+  }
+  // The longer script's own text is all that may add (about a megabyte).
+  EXPECT_LT(peak[1] - peak[0], 3 * 1024) << peak[0] << " KB against " << peak[1] << " KB";
 }
 
 TEST_F(HostTest, NoneIsNoPrinterAtAll) {

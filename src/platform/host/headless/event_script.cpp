@@ -306,6 +306,52 @@ bool ParseEventScript(const std::string& text, std::vector<ScriptStep>& steps, s
   return true;
 }
 
+bool EventSteps::Open(std::string text, std::string& error) {
+  *this = EventSteps{};
+  // Every line is checked now, its steps dropped at once.
+  std::vector<ScriptStep> checked;
+  size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::string problem;
+    checked.clear();
+    if (!ParseLine(text.substr(start, end - start), number, checked, problem)) {
+      error = "line " + std::to_string(number) + ": " + problem;
+      return false;
+    }
+    start = end + 1;
+  }
+  text_ = std::move(text);
+  return true;
+}
+
+void EventSteps::Fill() {
+  while (at_ >= steps_.size() && offset_ < text_.size()) {
+    steps_.clear();
+    at_ = 0;
+    const size_t end = std::min(text_.find('\n', offset_), text_.size());
+    std::string problem;
+    ParseLine(text_.substr(offset_, end - offset_), ++line_, steps_, problem);
+    offset_ = end + 1;
+  }
+}
+
+const ScriptStep* EventSteps::Current() {
+  Fill();
+  return at_ < steps_.size() ? &steps_[at_] : nullptr;
+}
+
+void EventSteps::Next() {
+  if (at_ < steps_.size()) ++at_;
+}
+
+size_t EventSteps::Pending() const {
+  std::vector<ScriptStep> rest;
+  std::string error;
+  if (offset_ < text_.size()) ParseEventScript(text_.substr(offset_), rest, error);
+  return steps_.size() - at_ + rest.size();
+}
+
 void DragPoint(const ScriptStep& drag, int done, int& x, int& y) {
   const int64_t count = std::max(drag.c, 1);
   x = static_cast<int>(drag.x0 + (int64_t{drag.a} - drag.x0) * done / count);

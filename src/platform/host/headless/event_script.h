@@ -57,6 +57,29 @@ struct ScriptStep {
 // Parses a whole script. On an error gives false with a message naming the line.
 bool ParseEventScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 
+// The steps of a script taken in turn. The whole script is checked when it is opened, but each
+// line is made into its steps only once the steps before it have been taken, so that a long
+// script costs its text and not all of its steps at once.
+class EventSteps {
+ public:
+  // False, with a message naming the line, when a line is not an event.
+  bool Open(std::string text, std::string& error);
+  // The step to take next; null when the script is over.
+  const ScriptStep* Current();
+  void Next();
+  // The steps not yet taken (the lines still to come parsed to count them; for tests).
+  size_t Pending() const;
+
+ private:
+  void Fill();
+
+  std::string text_;
+  size_t offset_ = 0;              // the start of the next line of text_ not yet made into steps
+  int line_ = 0;                   // its number, less one
+  std::vector<ScriptStep> steps_;  // of the line being taken
+  size_t at_ = 0;
+};
+
 // Where move `done` (1 .. c) of a MouseDrag step puts the pointer.
 void DragPoint(const ScriptStep& drag, int done, int& x, int& y);
 

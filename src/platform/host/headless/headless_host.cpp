@@ -72,8 +72,6 @@ bool IsModifierScan(uint8_t scan, uint8_t& flag) {
 
 bool HeadlessHost::Open(const HeadlessOptions& options, std::string& error) {
   options_ = options;
-  steps_.clear();
-  next_ = 0;
   dragMoves_ = 0;
   ticks_ = kStartTicks;
   waitUntil_ = -1;
@@ -85,7 +83,7 @@ bool HeadlessHost::Open(const HeadlessOptions& options, std::string& error) {
   lastQuitTick_ = -1;
   lastGeneration_ = platform::Video.generation;
   finished_ = false;
-  return ParseEventScript(options.eventScript, steps_, error);
+  return steps_.Open(options.eventScript, error);
 }
 
 void HeadlessHost::Poll(Device device, MachineInput& machine) {
@@ -109,8 +107,8 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
     releaseModifiers_ = 0;
     if (device != nullptr && *device == Device::Keyboard) return;
   }
-  while (next_ < steps_.size()) {
-    const ScriptStep& step = steps_[next_];
+  while (const ScriptStep* current = steps_.Current()) {
+    const ScriptStep& step = *current;
     switch (step.kind) {
       case ScriptStep::Kind::ShiftFlags: {
         const uint8_t flags = machine.ShiftFlags();
@@ -167,7 +165,7 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
             }
           }
         }
-        ++next_;
+        steps_.Next();
         stalledPolls_ = 0;
         return;
       }
@@ -193,7 +191,7 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
           if (dragMoves_ < step.c) return;
           dragMoves_ = 0;
         }
-        ++next_;
+        steps_.Next();
         stalledPolls_ = 0;
         return;
       case ScriptStep::Kind::Tablet:
@@ -202,11 +200,11 @@ void HeadlessHost::Advance(const Device* device, MachineInput& machine) {
           return;
         }
         machine.SerialArrive(options_.tabletPort, TabletPacket(step.a, step.b, step.c));
-        ++next_;
+        steps_.Next();
         stalledPolls_ = 0;
         return;
     }
-    ++next_;
+    steps_.Next();
   }
 }
 
@@ -236,17 +234,17 @@ void HeadlessHost::ClockRead() {
 
 void HeadlessHost::WaitingForInput(MachineInput& machine) {
   Advance(nullptr, machine);
-  while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::Shot) {
-    WriteScreenshot(steps_[next_].text);
-    ++next_;
+  while (steps_.Current() != nullptr && steps_.Current()->kind == ScriptStep::Kind::Shot) {
+    WriteScreenshot(steps_.Current()->text);
+    steps_.Next();
     Advance(nullptr, machine);
   }
   if (!options_.endWhenWaiting) return;
-  if (next_ >= steps_.size() && releaseModifiers_ == 0) End(kScriptExhaustedStatus);
-  if (next_ < steps_.size() && steps_[next_].kind != ScriptStep::Kind::Wait &&
-      steps_[next_].kind != ScriptStep::Kind::Pause && ++stalledPolls_ > kStallLimit) {
-    std::fprintf(stderr, "event script line %d: the program never took this event\n",
-                 steps_[next_].line);
+  const ScriptStep* next = steps_.Current();
+  if (next == nullptr && releaseModifiers_ == 0) End(kScriptExhaustedStatus);
+  if (next != nullptr && next->kind != ScriptStep::Kind::Wait &&
+      next->kind != ScriptStep::Kind::Pause && ++stalledPolls_ > kStallLimit) {
+    std::fprintf(stderr, "event script line %d: the program never took this event\n", next->line);
     End(kScriptStalledStatus);
   }
 }

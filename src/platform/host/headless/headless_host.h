@@ -74,7 +74,7 @@ class HeadlessHost final : public Host,
   bool Available() const override;
 
   // For tests: the steps not yet taken.
-  size_t PendingSteps() const { return steps_.size() - next_; }
+  size_t PendingSteps() const { return steps_.Pending(); }
 
  private:
   // Takes the steps that are due for a poll of device (none: only the steps that need no device).
@@ -86,8 +86,7 @@ class HeadlessHost final : public Host,
   [[noreturn]] void End(int status);
 
   HeadlessOptions options_;
-  std::vector<ScriptStep> steps_;
-  size_t next_ = 0;
+  EventSteps steps_;
   int dragMoves_ = 0;  // moves of the current drag step taken
   uint32_t ticks_ = 0;
   int64_t waitUntil_ = -1;
