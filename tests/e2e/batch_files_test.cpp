@@ -297,4 +297,44 @@ TEST_F(BatchFiles, AHugeFileIsReadOnlyAsFarAsItCanMatter) {
   EXPECT_LT(usage.ru_maxrss, 250 * 1024) << "kilobytes at the peak";
 }
 
+// A thousand renders of a 512-line script in a row peak at what ten do: nothing a run keeps grows
+// with the number of runs.
+TEST_F(BatchFiles, AThousandRendersPeakAtWhatTenDo) {
+  std::string script = "WINDOW,0,0,1000,1000\r\n";
+  for (int i = 0; i < 511; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string lines[] = {
+        "LINE," + n + "," + n + ",900,500", "BOX," + n + "," + n + ",600,700",
+        "ELLIPSE,500,500," + std::to_string(10 + i % 400) + ",80",
+        "FILLBOX," + std::to_string(i % 900) + ",10,950,60", "TEXT,10," + n + ",,,,,LINE " + n};
+    script += lines[i % 5] + "\r\n";
+  }
+  fs::create_directories(dir_ / "many");
+  fs::create_directories(dir_ / "out");
+  std::vector<std::string> ten = {TRACELIN_BATCH, "render"}, thousand = ten;
+  for (int i = 0; i < 1000; ++i) {
+    const std::string name = (dir_ / "many" / ("S" + std::to_string(i) + ".OBY")).string();
+    std::ofstream(name, std::ios::binary) << script;
+    if (i < 10) ten.push_back(name);
+    thousand.push_back(name);
+  }
+  long peak[2] = {0, 0};
+  int run = 0;
+  for (std::vector<std::string>* args : {&ten, &thousand}) {
+    args->insert(args->end(), {"--out-dir", Path("out")});
+    std::vector<char*> argv;
+    for (const std::string& arg : *args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    rusage usage{};
+    ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);  // the jobs' peaks are counted in it
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    peak[run++] = usage.ru_maxrss;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "out"), fs::directory_iterator()), 1000);
+  EXPECT_LT(peak[1] - peak[0], 2 * 1024) << peak[0] << " KB against " << peak[1] << " KB";
+}
+
 }  // namespace
