@@ -186,5 +186,49 @@ TEST_F(PageDeviceTest, APrinterGoingOffLineEndsTheJob) {
   EXPECT_EQ(shown.find("message 8:"), shown.rfind("message "));
 }
 
+// A printer that runs out of paper or goes off line in the middle of a job on the plotter or the
+// page device (the shipped drivers, on the port): the job stops with its message, and the next
+// job, once the printer is back, sends whole.
+TEST_F(PageDeviceTest, APrinterFaultInTheMiddleOfAJobEndsItAndTheNextJobSends) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 20; ++i) {
+    lines.push_back("LINE," + std::to_string(i * 10) + ",0,100," + std::to_string(i * 5));
+  }
+  const struct {
+    const char* state;
+    int16_t message;
+  } faults[] = {{"paperout", state::kPrinterOutOfPaper}, {"offline", state::kPrinterOffLine}};
+  for (const char* driver : {"PLOTTER.VDV", "PRNPAGE.VDV"}) {
+    std::filesystem::copy_file(engine_test::kInstallation / driver, drive_ / driver,
+                               std::filesystem::copy_options::overwrite_existing);
+    DeviceJobs.Preset.PlotToFile = 0;
+    Play(driver, lines);
+    ASSERT_EQ(Player.LastEnd, PlaybackEnd::ScriptEnded);
+    const std::string whole = Received();
+    for (const auto& fault : faults) {
+      SCOPED_TRACE(std::string(driver) + " " + fault.state);
+      Begin(std::string("wait 3\nprinter lpt1 ") + fault.state + "\nwait 1000000\n");
+      std::filesystem::copy_file(engine_test::kInstallation / driver, drive_ / driver,
+                                 std::filesystem::copy_options::overwrite_existing);
+      DeviceJobs.Preset.PlotToFile = 0;
+      ::testing::internal::CaptureStderr();
+      Play(driver, lines);
+      const std::string shown = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(Player.LastEnd, PlaybackEnd::DeviceFailed);
+      EXPECT_EQ(Player.ResultCode, fault.message);
+      EXPECT_NE(shown.find("message " + std::to_string(fault.message) + ":"), std::string::npos)
+          << shown;
+      const std::string first = Received();
+      EXPECT_GT(first.size(), 0u);
+      EXPECT_LT(first.size(), whole.size());
+      platform::SetPrinterState(1, platform::kPrinterReady, 0);
+      Play(driver, lines);
+      EXPECT_EQ(Player.LastEnd, PlaybackEnd::ScriptEnded);
+      EXPECT_EQ(Received().substr(first.size()), whole);
+    }
+    Begin();
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -303,5 +303,58 @@ TEST_F(RasterPrintTest, EscStopsThePrintingAndStillEndsTheJob) {
   }
 }
 
+std::string ShippedDriver(const std::string& name) {
+  const auto path = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                    "data" / "install" / name;
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A printer that goes off line or runs out of paper in the middle of a job, on every kind of
+// raster printer: the job stops with its message, the program goes on, and the next job, once the
+// printer is back, prints whole.
+TEST_F(RasterPrintTest, APrinterFaultInTheMiddleOfAJobEndsItAndTheNextJobPrints) {
+  std::vector<Dot> dots;
+  for (int row = 0; row < 40; row += 3) dots.push_back({row % 16, row, 15});
+  const platform::PlanarImage picture = Picture(16, 40, 4, dots);
+  const struct {
+    const char* state;
+    int16_t message;
+  } faults[] = {{"paperout", state::kPrinterOutOfPaper}, {"offline", state::kPrinterOffLine}};
+  for (const char* driver :
+       {"DOT9.RDV", "PIN24.RDV", "DOT9COL.RDV", "PIN24COL.RDV", "PAGE75.RDV", "PAGEBIN.RDV"}) {
+    // The job as a printer that keeps working receives it.
+    BeginPrinting("key Enter\nwait 300\nkey Enter\n");
+    UseDriverText(ShippedDriver(driver));
+    PutPictureOf(picture, 18);
+    output::PrintPicture("C:", "P.MSP");
+    const std::string whole = Received();
+    for (const auto& fault : faults) {
+      SCOPED_TRACE(std::string(driver) + " " + fault.state);
+      // Start, the fault after two bands or rows, the progress window closed; the printer back,
+      // the second job started and closed. (A key typed while printing would be taken as the
+      // print's own: the waits hold the next one back.)
+      BeginPrinting(std::string("key Enter\nwait 2\nprinter lpt1 ") + fault.state +
+                    "\nwait 300\nkey Enter\nprinter lpt1 ready\nkey Enter\nwait 300\nkey Enter\n");
+      UseDriverText(ShippedDriver(driver));
+      PutPictureOf(picture, 18);
+      ::testing::internal::CaptureStderr();
+      output::PrintPicture("C:", "P.MSP");
+      const std::string shown = ::testing::internal::GetCapturedStderr();
+      EXPECT_NE(shown.find("message " + std::to_string(fault.message) + ":"), std::string::npos)
+          << shown;
+      const std::string first = Received();
+      EXPECT_LT(first.size(), whole.size());
+      EXPECT_EQ(whole.compare(0, first.size(), first), 0) << "the first job sent a part of itself";
+      output::PrintPicture("C:", "P.MSP");
+      EXPECT_EQ(Received().substr(first.size()), whole);
+      EXPECT_EQ(host_.PendingSteps(), 0u);
+      EXPECT_EQ(toolkit::Windows.Stack[1], 0);  // every window closed
+    }
+  }
+}
+
 }  // namespace
 }  // namespace picture_test
