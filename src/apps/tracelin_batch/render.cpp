@@ -35,13 +35,6 @@ bool EndsWith(const std::string& text, const std::string& tail) {
   return true;
 }
 
-bool WritePngReplacing(const std::string& path, const host::Frame& frame) {
-  const auto png = [&frame](int, const std::string& temporary) {
-    return platform::WritePng(temporary, frame);
-  };
-  return platform::ReplaceHostFile(path, png) == platform::Replacement::Done;
-}
-
 host::Frame Crop(const host::Frame& frame, int x1, int y1, int x2, int y2) {
   host::Frame part;
   part.width = x2 - x1 + 1;
@@ -85,8 +78,8 @@ bool WriteOutput(const RenderOptions& options, const VectorPicture* vectors) {
     const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return platform::ReplaceHostFile(options.output, file) == platform::Replacement::Done;
   }
-  return WritePngReplacing(options.output,
-                           Crop(platform::ComposeVisibleFrame(true), x1, y1, x2, y2));
+  return platform::ReplacePng(options.output,
+                              Crop(platform::ComposeVisibleFrame(true), x1, y1, x2, y2));
 }
 
 }  // namespace

@@ -195,6 +195,15 @@ int16_t WriteWholeFile(const std::string& path, const std::vector<uint8_t>& byte
   return ReplaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+bool AppendHostLine(const std::string& hostPath, const std::string& line) {
+  const int descriptor =
+      ::open(hostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (descriptor < 0) return false;
+  const std::string text = line + "\n";
+  const bool written = WriteAll(descriptor, text.data(), text.size());
+  return ::close(descriptor) == 0 && written;
+}
+
 int16_t AppendToFile(const std::string& path, const std::string& bytes) {
   ResolvedPath file;
   if (const int16_t status = ResolveForWriting(path, file); status != kDosOk) return status;

@@ -53,6 +53,10 @@ Replacement ReplaceHostFile(const std::string& hostPath, std::string_view bytes)
 // their drives at start.
 void RemoveStaleTemporaries(const std::string& directory, int depth);
 
+// Adds a line at the end of a host file (a log), creating it when it does not exist; a link in
+// its place is not followed. False when it cannot be written.
+bool AppendHostLine(const std::string& hostPath, const std::string& line);
+
 // Adds bytes at the end of the file, creating it when it does not exist.
 int16_t AppendToFile(const std::string& path, const std::string& bytes);
 

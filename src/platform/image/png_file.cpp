@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/dos/dos_files.h"
+
 namespace platform {
 
 bool WritePng(const std::string& path, const host::Frame& frame) {
@@ -28,6 +30,13 @@ bool WritePng(const std::string& path, const host::Frame& frame) {
   const int written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
   png_image_free(&image);
   return written != 0;
+}
+
+bool ReplacePng(const std::string& path, const host::Frame& frame) {
+  const auto png = [&frame](int, const std::string& temporary) {
+    return WritePng(temporary, frame);
+  };
+  return ReplaceHostFile(path, png) == Replacement::Done;
 }
 
 bool ReadPng(const std::string& path, host::Frame& frame) {

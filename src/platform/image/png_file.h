@@ -11,6 +11,10 @@ namespace platform {
 // False when the frame is empty or inconsistent, or the file cannot be written.
 bool WritePng(const std::string& path, const host::Frame& frame);
 
+// The same, replacing the file only once the picture is complete (platform::ReplaceHostFile):
+// the way a screenshot or a render is written.
+bool ReplacePng(const std::string& path, const host::Frame& frame);
+
 // Reads any PNG into a frame (transparency composed onto black). False, frame unchanged, when
 // the file is missing or not a PNG.
 bool ReadPng(const std::string& path, host::Frame& frame);

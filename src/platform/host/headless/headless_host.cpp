@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/devices/keyboard.h"
+#include "platform/dos/dos_files.h"
 #include "platform/host/host_signals.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
@@ -250,7 +251,7 @@ void HeadlessHost::WaitingForInput(MachineInput& machine) {
 }
 
 void HeadlessHost::WriteScreenshot(const std::string& path) {
-  if (!platform::WritePng(path, platform::ComposeVisibleFrame(true))) {
+  if (!platform::ReplacePng(path, platform::ComposeVisibleFrame(true))) {
     std::fprintf(stderr, "cannot write the screenshot %s\n", path.c_str());
   }
 }
@@ -269,8 +270,7 @@ void HeadlessHost::End(int status) {
 
 void HeadlessHost::Play(const std::vector<Tone>&, bool, const std::string& text) {
   if (options_.soundLog.empty()) return;
-  std::ofstream log(options_.soundLog, std::ios::app);
-  log << text << '\n';
+  platform::AppendHostLine(options_.soundLog, text);
 }
 
 void HeadlessHost::ShowNotice(const std::string& text) {

@@ -15,6 +15,7 @@
 
 #include "platform/devices/code_page.h"
 #include "platform/devices/keyboard.h"
+#include "platform/dos/dos_files.h"
 #include "platform/host/host_signals.h"
 #include "platform/host/wall_clock.h"
 #include "platform/image/png_file.h"
@@ -286,7 +287,7 @@ void WindowHost::Finish(int) {
   if (finished_) return;
   finished_ = true;
   if (!options_.screenshot.empty()) {
-    platform::WritePng(options_.screenshot, platform::ComposeVisibleFrame(true));
+    platform::ReplacePng(options_.screenshot, platform::ComposeVisibleFrame(true));
   }
   const QuietStandardError quiet;
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
@@ -562,8 +563,7 @@ void WindowHost::WindowClosed(MachineInput& machine) {
 
 void WindowHost::Play(const std::vector<Tone>& tones, bool background, const std::string& text) {
   if (!options_.soundLog.empty()) {
-    std::ofstream log(options_.soundLog, std::ios::app);
-    log << text << '\n';
+    platform::AppendHostLine(options_.soundLog, text);
   }
   double totalMs = 0;
   std::vector<int16_t> samples;

@@ -16,6 +16,7 @@
 #include <deque>
 #include <fstream>
 
+#include "platform/dos/dos_files.h"
 #include "platform/host/host_signals.h"
 #include "platform/host/terminal/terminal_codes.h"
 #include "platform/host/wall_clock.h"
@@ -337,7 +338,7 @@ void TerminalHost::Finish(int) {
   if (finished_) return;
   finished_ = true;
   if (!options_.screenshot.empty() &&
-      !platform::WritePng(options_.screenshot, platform::ComposeVisibleFrame(true))) {
+      !platform::ReplacePng(options_.screenshot, platform::ComposeVisibleFrame(true))) {
     GiveTerminalBack();
     std::fprintf(stderr, "cannot write the screenshot %s\n", options_.screenshot.c_str());
   }
@@ -348,8 +349,7 @@ void TerminalHost::Finish(int) {
 
 void TerminalHost::Play(const std::vector<Tone>& tones, bool, const std::string& text) {
   if (!options_.soundLog.empty()) {
-    std::ofstream log(options_.soundLog, std::ios::app);
-    log << text << '\n';
+    platform::AppendHostLine(options_.soundLog, text);
   }
   // A terminal has one sound: its bell stands for the tune.
   if (!tones.empty()) WriteAll("\a", 1);
