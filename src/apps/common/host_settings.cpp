@@ -149,6 +149,7 @@ std::string DefaultSettingsText() {
 void ReadSettings(const std::string& text, const std::string& file, bool drivesOnly,
                   HostOptions& options, std::vector<std::string>& warnings) {
   std::string section;
+  bool sectionSeen = false;
   bool sectionKnown = false;
   int number = 0;
   size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;  // an editor's byte-order mark
@@ -165,10 +166,10 @@ void ReadSettings(const std::string& text, const std::string& file, bool drivesO
     };
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line[0] == '[') {
+      sectionSeen = true;
+      sectionKnown = false;
       if (line.back() != ']') {
-        warn("a section wants [NAME], not '" + line + "'");
-        section.clear();
-        sectionKnown = false;
+        warn("a section wants [NAME], not '" + line + "'; its settings are ignored");
         continue;
       }
       section = Lower(Trim(line.substr(1, line.size() - 2)));
@@ -182,7 +183,7 @@ void ReadSettings(const std::string& text, const std::string& file, bool drivesO
       warn("not a setting (KEY = VALUE), ignored: '" + line + "'");
       continue;
     }
-    if (section.empty()) {
+    if (!sectionSeen) {
       warn("'" + key + "' comes before any [SECTION], ignored");
       continue;
     }
