@@ -49,7 +49,10 @@ TEST_F(HostOptionsTest, BadOptionsAreRefusedWithAReason) {
                                               {"--frobnicate"},
                                               {"--adapter-limit", "mda"},
                                               {"--free-memory", "-5"},
-                                              {"--scale", "x"}}) {
+                                              {"--scale", "x"},
+                                              {"--volume", "101"},
+                                              {"--sound", "loud"},
+                                              {"--drive", "C=/tmp,rw"}}) {
     HostOptions options;
     std::string error;
     EXPECT_EQ(Parse(bad, options, error), -1) << bad[0];

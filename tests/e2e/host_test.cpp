@@ -1,6 +1,7 @@
 // The programs and their host end to end: a start without a display, the signals of the system,
 // where prints go when the port has no mapping, and the DOS shell where no interpreter can run.
-// Every run gets its own XDG_DATA_HOME, so nothing reaches the user's own data directory.
+// Every run gets its own XDG_DATA_HOME and XDG_CONFIG_HOME, so nothing reaches the user's own
+// data directory or settings file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -103,6 +104,7 @@ class HostTest : public ::testing::Test {
   pid_t Start(std::vector<std::string> args,
               std::map<std::string, std::string> changes = {}) const {
     changes.emplace("XDG_DATA_HOME", Path("data"));
+    changes.emplace("XDG_CONFIG_HOME", Path("config"));
     std::vector<std::string> environment = Environment(changes);
     std::vector<char*> argv = Pointers(args);
     std::vector<char*> envp = Pointers(environment);
@@ -358,6 +360,27 @@ TEST_F(HostTest, NoneIsNoPrinterAtAll) {
 TEST_F(HostTest, TheDosShellWithoutAnInterpreterSaysSo) {
   EXPECT_EQ(RunHeadless("key Ctrl+F1\n"), 3);
   ExpectImage(Path("final.png"), "host_no_shell.png");
+}
+
+// The settings file maps drive C: as --drive does; a bad line in it is named on standard error
+// and the program runs on with that setting's default.
+TEST_F(HostTest, TheSettingsFileMapsADriveAndABadLineIsNamed) {
+  fs::create_directories(dir_ / "config" / "tracelin");
+  const std::string settings = Path("config/tracelin/tracelin.conf");
+  const std::string text = "# mine\n[drives]\nC = " + Path("c") + "\n[sound]\nvolume = loud\n";
+  std::ofstream(settings) << text;
+  std::ofstream(Path("events.txt")) << kPastTitle << "key Ctrl+F1\n";
+  const pid_t pid = Start({TRACELIN_BIN, "--headless", "--events", Path("events.txt"),
+                           "--install-files", "--screenshot", Path("final.png")});
+  const int status = WaitWithin(pid, std::chrono::seconds(60));
+  EndChild(pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(ReadText(Path("stderr.txt")),
+            "tracelin: " + settings +
+                ":5: volume wants a number from 0 to 100, not 'loud' (the default is used)\n");
+  ExpectImage(Path("final.png"), "host_no_shell.png");
+  EXPECT_EQ(ReadText(settings), text);
 }
 
 // Without a sound device the window is as quiet on standard error as with one, and SIGTERM

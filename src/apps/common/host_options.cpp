@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "apps/common/shipped_files.h"
 #include "platform/dos/dos_files.h"
@@ -39,9 +40,10 @@ int DriveIndex(char letter) {
   return index >= 0 && index < 26 ? index : -1;
 }
 
-bool ParseDrive(const std::string& spec, platform::MachineConfig& config, std::string& error) {
+bool ParseDrive(const std::string& spec, const std::string& name, platform::MachineConfig& config,
+                std::string& error) {
   if (spec.size() < 3 || spec[1] != '=' || DriveIndex(spec[0]) < 0) {
-    error = "--drive wants X=DIR, not '" + spec + "'";
+    error = name + " wants X=DIR, not '" + spec + "'";
     return false;
   }
   platform::DriveMapping mapping;
@@ -51,11 +53,13 @@ bool ParseDrive(const std::string& spec, platform::MachineConfig& config, std::s
   std::stringstream stream(rest);
   for (std::string part; std::getline(stream, part, ',');) parts.push_back(part);
   if (parts.empty() || parts[0].empty()) {
-    error = "--drive " + spec + ": no directory";
+    error = name + " " + spec + ": no directory";
     return false;
   }
   for (size_t i = 1; i < parts.size(); ++i) {
-    const std::string flag = Lower(parts[i]);
+    // Blanks after a comma read better in the settings file.
+    std::string flag = Lower(parts[i]);
+    flag.erase(0, flag.find_first_not_of(' '));
     long limit = 0;
     if (flag == "ro") {
       mapping.readOnly = true;
@@ -64,15 +68,123 @@ bool ParseDrive(const std::string& spec, platform::MachineConfig& config, std::s
     } else if (flag.rfind("free=", 0) == 0 && ParseNumber(flag.substr(5), limit)) {
       mapping.freeLimit = limit;
     } else {
-      error = "--drive " + spec + ": unknown flag '" + parts[i] + "'";
+      error = name + " " + spec + ": unknown flag '" + parts[i] + "'";
       return false;
     }
   }
   std::error_code ec;
   mapping.hostDirectory = fs::absolute(parts[0], ec).lexically_normal().string();
-  config.drives[static_cast<size_t>(DriveIndex(spec[0]))] = mapping;
+  // A missing directory of a floppy drive is a drive without a disk; any other is a mistake.
+  const int letter = DriveIndex(spec[0]);
+  if (letter >= 2 && !mapping.absent && !fs::exists(mapping.hostDirectory, ec)) {
+    error = "the directory " + mapping.hostDirectory + " of drive " +
+            std::string(1, static_cast<char>('A' + letter)) + ": does not exist";
+    return false;
+  }
+  config.drives[static_cast<size_t>(letter)] = mapping;
   return true;
 }
+
+// The setters of the options, one for each kind of value.
+bool ParseSwitch(const std::string& value, bool& on) {
+  const std::string word = Lower(value);
+  on = word == "on" || word == "yes" || word == "true" || word == "1";
+  return on || word == "off" || word == "no" || word == "false" || word == "0";
+}
+
+template <std::string HostOptions::*field>
+bool SetText(HostOptions& options, const std::string& value, const std::string&, std::string&) {
+  options.*field = value;
+  return true;
+}
+
+template <bool HostOptions::*field>
+bool SetSwitch(HostOptions& options, const std::string& value, const std::string& name,
+               std::string& error) {
+  bool on = false;
+  if (!ParseSwitch(value, on)) {
+    error = name + " wants on or off, not '" + value + "'";
+    return false;
+  }
+  options.*field = on;
+  return true;
+}
+
+constexpr long kLargestNumber = 100000000;
+
+// A number up to limit into an int or long field.
+template <auto field, long limit = kLargestNumber>
+bool SetNumber(HostOptions& options, const std::string& value, const std::string& name,
+               std::string& error) {
+  long number = 0;
+  if (!ParseNumber(value, number) || number > limit) {
+    const std::string range =
+        limit < kLargestNumber ? " from 0 to " + std::to_string(limit) : std::string();
+    error = name + " wants a number" + range + ", not '" + value + "'";
+    return false;
+  }
+  options.*field = static_cast<std::remove_reference_t<decltype(options.*field)>>(number);
+  return true;
+}
+
+template <size_t port>
+bool SetPrinter(HostOptions& options, const std::string& value, const std::string&, std::string&) {
+  options.printers[port] = value;
+  return true;
+}
+
+template <size_t port>
+bool SetSerialPort(HostOptions& options, const std::string& value, const std::string&,
+                   std::string&) {
+  options.serialPorts[port] = value;
+  return true;
+}
+
+bool SetDrive(HostOptions& options, const std::string& value, const std::string& name,
+              std::string& error) {
+  platform::MachineConfig config;
+  if (!ParseDrive(value, name, config, error)) return false;
+  options.drives.push_back(value);
+  return true;
+}
+
+bool SetAdapterLimit(HostOptions& options, const std::string& value, const std::string& name,
+                     std::string& error) {
+  const std::string limit = Lower(value);
+  if (limit != "cga" && limit != "ega" && limit != "vga") {
+    error = name + " wants cga, ega or vga, not '" + value + "'";
+    return false;
+  }
+  options.adapterLimit = limit;
+  return true;
+}
+
+const HostOption kHostOptions[] = {
+    {"--headless", false, SetSwitch<&HostOptions::headless>},
+    {"--terminal", false, SetSwitch<&HostOptions::terminal>},
+    {"--window", false, SetSwitch<&HostOptions::window>},
+    {"--events", true, SetText<&HostOptions::events>},
+    {"--screenshot", true, SetText<&HostOptions::screenshot>},
+    {"--sound-log", true, SetText<&HostOptions::soundLog>},
+    {"--drive", true, SetDrive},
+    {"--cwd", true, SetText<&HostOptions::cwd>},
+    {"--install-files", false, SetSwitch<&HostOptions::installFiles>},
+    {"--lpt1", true, SetPrinter<0>},
+    {"--lpt2", true, SetPrinter<1>},
+    {"--lpt3", true, SetPrinter<2>},
+    {"--com1", true, SetSerialPort<0>},
+    {"--com2", true, SetSerialPort<1>},
+    {"--adapter-limit", true, SetAdapterLimit},
+    {"--free-memory", true, SetNumber<&HostOptions::freeMemory>},
+    {"--free-string-space", true, SetNumber<&HostOptions::freeStringSpace>},
+    {"--no-mouse", false, SetSwitch<&HostOptions::noMouse>},
+    {"--shell", true, SetText<&HostOptions::shell>},
+    {"--scale", true, SetNumber<&HostOptions::scale>},
+    {"--sound", true, SetSwitch<&HostOptions::sound>},
+    {"--volume", true, SetNumber<&HostOptions::volume, 100>},
+    {"--config", true, SetText<&HostOptions::config>},
+    {"--help", false, SetSwitch<&HostOptions::help>},
+};
 
 bool TerminalPreferred = false;
 
@@ -109,76 +221,43 @@ std::string HostOptionsHelp() {
   --no-mouse              no mouse driver answers
   --shell COMMAND         the command interpreter of the DOS shell (default: $SHELL)
   --scale N               the window's initial size as a multiple of 640 x 480
+  --sound on|off          whether the window plays the tunes (default on)
+  --volume N              their loudness, 0 to 100 (default 100)
+  --config FILE           read the settings from FILE instead of
+                          $XDG_CONFIG_HOME/tracelin/tracelin.conf (~/.config/tracelin/...),
+                          which the first start writes with every setting at its default;
+                          the options given here override the settings
   --help                  this text
 )";
 }
 
+const HostOption* FindHostOption(const std::string& name) {
+  for (const HostOption& option : kHostOptions) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
 int ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error) {
   int i = 1;
-  auto value = [&](const std::string& name, std::string& out) {
-    if (i + 1 >= argc) {
-      error = name + " needs a value";
-      return false;
-    }
-    out = argv[++i];
-    return true;
-  };
   for (; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--") return i + 1;
     if (arg.rfind("--", 0) != 0) return i;
-    std::string text;
-    long number = 0;
-    if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--terminal") {
-      options.terminal = true;
-    } else if (arg == "--window") {
-      options.window = true;
-    } else if (arg == "--events") {
-      if (!value(arg, options.events)) return -1;
-    } else if (arg == "--screenshot") {
-      if (!value(arg, options.screenshot)) return -1;
-    } else if (arg == "--sound-log") {
-      if (!value(arg, options.soundLog)) return -1;
-    } else if (arg == "--drive") {
-      if (!value(arg, text)) return -1;
-      options.drives.push_back(text);
-    } else if (arg == "--cwd") {
-      if (!value(arg, options.cwd)) return -1;
-    } else if (arg == "--install-files") {
-      options.installFiles = true;
-    } else if (arg == "--lpt1" || arg == "--lpt2" || arg == "--lpt3") {
-      if (!value(arg, options.printers[static_cast<size_t>(arg[5] - '1')])) return -1;
-    } else if (arg == "--com1" || arg == "--com2") {
-      if (!value(arg, options.serialPorts[static_cast<size_t>(arg[5] - '1')])) return -1;
-    } else if (arg == "--adapter-limit") {
-      if (!value(arg, text)) return -1;
-      options.adapterLimit = Lower(text);
-      if (options.adapterLimit != "cga" && options.adapterLimit != "ega" &&
-          options.adapterLimit != "vga") {
-        error = "--adapter-limit wants cga, ega or vga";
-        return -1;
-      }
-    } else if (arg == "--free-memory" || arg == "--free-string-space" || arg == "--scale") {
-      if (!value(arg, text)) return -1;
-      if (!ParseNumber(text, number) || number > 100000000) {
-        error = arg + " wants a number";
-        return -1;
-      }
-      if (arg == "--free-memory") options.freeMemory = number;
-      if (arg == "--free-string-space") options.freeStringSpace = number;
-      if (arg == "--scale") options.scale = static_cast<int>(number);
-    } else if (arg == "--no-mouse") {
-      options.noMouse = true;
-    } else if (arg == "--shell") {
-      if (!value(arg, options.shell)) return -1;
-    } else if (arg == "--help") {
-      options.help = true;
-    } else {
+    const HostOption* option = FindHostOption(arg);
+    if (option == nullptr) {
       error = "unknown host option " + arg;
       return -1;
     }
+    std::string value = "on";
+    if (option->takesValue) {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return -1;
+      }
+      value = argv[++i];
+    }
+    if (!option->set(options, value, arg, error)) return -1;
   }
   return i;
 }
@@ -219,7 +298,7 @@ bool ConfigureMachine(const HostOptions& options, std::string& error) {
   platform::MachineConfig config;
   bool driveCMapped = false;
   for (const std::string& spec : options.drives) {
-    if (!ParseDrive(spec, config, error)) return false;
+    if (!ParseDrive(spec, "--drive", config, error)) return false;
     if (DriveIndex(spec[0]) == 2) driveCMapped = true;
   }
   std::error_code ec;
@@ -234,15 +313,6 @@ bool ConfigureMachine(const HostOptions& options, std::string& error) {
     InstallShippedFiles(InstallationDirectory(), driveC);
   } else if (options.installFiles) {
     InstallShippedFiles(InstallationDirectory(), config.drives[2].hostDirectory);
-  }
-  // A missing directory of a floppy drive is a drive without a disk; any other is a mistake.
-  for (size_t letter = 2; letter < config.drives.size(); ++letter) {
-    const platform::DriveMapping& drive = config.drives[letter];
-    if (!drive.hostDirectory.empty() && !drive.absent && !fs::exists(drive.hostDirectory, ec)) {
-      error = "the directory " + drive.hostDirectory + " of drive " +
-              std::string(1, static_cast<char>('A' + letter)) + ": does not exist";
-      return false;
-    }
   }
   // What a program killed while saving left behind on the drives goes now.
   for (const platform::DriveMapping& drive : config.drives) {
@@ -322,6 +392,7 @@ std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::str
     host::TerminalOptions terminal;
     terminal.soundLog = options.soundLog;
     terminal.screenshot = options.screenshot;
+    terminal.sound = options.sound;
     started = host::OpenTerminalHost(terminal, error);
     if (!started) {
       error = "cannot use the terminal (" + error + ")";
@@ -333,6 +404,8 @@ std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::str
     window.soundLog = options.soundLog;
     window.screenshot = options.screenshot;
     window.scale = options.scale;
+    window.sound = options.sound;
+    window.volume = options.volume;
     started = host::OpenWindowHost(window, error);
     if (!started) {
       error = "no display to open a window on (" + error +

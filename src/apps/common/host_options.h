@@ -23,15 +23,33 @@ struct HostOptions {
   bool installFiles = false;        // copy the shipped files into a mapped C: too
   std::array<std::string, 3> printers;
   std::array<std::string, 2> serialPorts;
-  std::string adapterLimit;  // cga | ega | vga
+  std::string adapterLimit = "vga";  // cga | ega | vga
   long freeMemory = -1;
   long freeStringSpace = -1;
   bool noMouse = false;
   std::string shell;
   int scale = 0;
+  bool sound = true;
+  int volume = 100;    // 0 silent .. 100 full
+  std::string config;  // the settings file read in place of the default one
   bool help = false;
   bool batch = false;  // a batch run: headless, and the end of the script does not end it
+
+  bool operator==(const HostOptions&) const = default;
 };
+
+// One host option of the command line. A flag takes no value: its setter gets "on". The settings
+// file sets an option through the same setter, so both accept exactly the same values. A setter
+// names the option in error by name.
+struct HostOption {
+  const char* name;  // "--scale"
+  bool takesValue;
+  bool (*set)(HostOptions& options, const std::string& value, const std::string& name,
+              std::string& error);
+};
+
+// The option of that name, or null.
+const HostOption* FindHostOption(const std::string& name);
 
 // Parses the host options at the front of argv. Gives the index of the first argument that is
 // the program's own, or -1 with a message in error.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "apps/common/host_settings.h"
+
 namespace apps {
 
 Started StartProgram(int argc, char** argv, const std::string& name, const std::string& usage,
@@ -27,6 +29,23 @@ Started StartProgram(int argc, char** argv, const std::string& name, const std::
     started.done = true;
     return started;
   }
+  // The settings file first, then the command line once more over it. A batch run keeps to
+  // its own drives and never writes the file.
+  const std::string configFile = options.config;
+  options = HostOptions();
+  options.batch = batch;
+  std::vector<std::string> warnings;
+  const bool loaded = LoadSettings(configFile, batch, batch, options, warnings, error);
+  for (const std::string& warning : warnings) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), warning.c_str());
+  }
+  if (!loaded) {
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+    started.done = true;
+    started.status = 2;
+    return started;
+  }
+  ParseHostOptions(argc, argv, options, error);
   if (!ConfigureMachine(options, error)) {
     std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
     started.done = true;

@@ -17,7 +17,8 @@ struct Started {
 };
 
 // Parses the host options, shows --help (the usage line and text of the program, then the host
-// options), configures the machine and starts the host.
+// options), reads the settings file under the options given, configures the machine and starts
+// the host. Warnings about the settings file go to standard error.
 // A batch program runs on the headless host whatever the options say, and only its own end
 // ends it.
 Started StartProgram(int argc, char** argv, const std::string& name, const std::string& usage,

@@ -17,6 +17,7 @@
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_files.h"
 #include "platform/host/host_signals.h"
+#include "platform/host/tone_samples.h"
 #include "platform/host/wall_clock.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
@@ -269,7 +270,7 @@ bool WindowHost::Open(const WindowOptions& options, std::string& error) {
   SDL_StartTextInput();
   // Sound is welcome but not needed: without an audio device tunes take their time silently.
   const QuietStandardError quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+  if (options.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec want{};
     want.freq = kAudioRate;
     want.format = AUDIO_S16SYS;
@@ -566,19 +567,12 @@ void WindowHost::Play(const std::vector<Tone>& tones, bool background, const std
     platform::AppendHostLine(options_.soundLog, text);
   }
   double totalMs = 0;
-  std::vector<int16_t> samples;
-  for (const Tone& tone : tones) {
-    const auto count = static_cast<size_t>(tone.milliseconds * kAudioRate / 1000.0);
-    totalMs += tone.milliseconds;
-    const double period = tone.frequency > 0 ? kAudioRate / tone.frequency : 0;
-    for (size_t i = 0; i < count; ++i) {
-      int16_t value = 0;
-      if (period > 0) value = std::fmod(static_cast<double>(i), period) < period / 2 ? 6000 : -6000;
-      samples.push_back(value);
+  for (const Tone& tone : tones) totalMs += tone.milliseconds;
+  if (audio_ != 0) {
+    const std::vector<int16_t> samples = ToneSamples(tones, kAudioRate, options_.volume);
+    if (!samples.empty()) {
+      SDL_QueueAudio(audio_, samples.data(), static_cast<uint32_t>(samples.size() * 2));
     }
-  }
-  if (audio_ != 0 && !samples.empty()) {
-    SDL_QueueAudio(audio_, samples.data(), static_cast<uint32_t>(samples.size() * 2));
   }
   if (background) return;
   // The foreground waits for the tune, keeping the window alive.

@@ -20,6 +20,8 @@ struct WindowOptions {
   std::string soundLog;    // tunes appended one per line; empty for none
   std::string screenshot;  // the visible screen as a PNG when the program ends; empty for none
   int scale = 0;           // initial window scale; 0 chooses one to fit the desktop
+  bool sound = true;       // off: the tunes take their time silently
+  int volume = 100;        // 0 .. 100
 };
 
 // Opens the window. Gives null (with the reason in error) when no window can be opened.

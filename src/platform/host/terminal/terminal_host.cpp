@@ -352,7 +352,7 @@ void TerminalHost::Play(const std::vector<Tone>& tones, bool, const std::string&
     platform::AppendHostLine(options_.soundLog, text);
   }
   // A terminal has one sound: its bell stands for the tune.
-  if (!tones.empty()) WriteAll("\a", 1);
+  if (!tones.empty() && options_.sound) WriteAll("\a", 1);
 }
 
 int TerminalHost::Run(const std::string& dir) {

@@ -21,6 +21,7 @@ namespace host {
 struct TerminalOptions {
   std::string soundLog;    // tunes appended one per line; empty for none
   std::string screenshot;  // the visible screen as a PNG when the program ends; empty for none
+  bool sound = true;       // off: no bell for a tune
 };
 
 // Whether standard input and output are both a terminal.
