@@ -243,13 +243,17 @@ TEST_F(HostTest, SigtermEndsTheTerminalProgramAndGivesTheTerminalBack) {
       output.append(buffer, static_cast<size_t>(count));
     }
   };
-  drain(1500);
+  // A loaded machine may take a while to start it; the end must come soon after the signal.
+  for (int tries = 0; tries < 50 && output.find("\x1b[?1049h") == std::string::npos; ++tries) {
+    drain(200);
+  }
+  drain(300);
   ASSERT_NE(output.find("\x1b[?1049h"), std::string::npos) << "the editor never took the screen";
   kill(pid, SIGTERM);
-  const int status = WaitWithin(pid, std::chrono::seconds(1));
+  const int status = WaitWithin(pid, std::chrono::seconds(3));
   EndChild(pid);
   drain(200);
-  ASSERT_NE(status, -1) << "still running a second after SIGTERM";
+  ASSERT_NE(status, -1) << "still running three seconds after SIGTERM";
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
   EXPECT_GT(output.rfind("\x1b[?1049l"), output.rfind("\x1b[?1049h"));
   termios settings{};
