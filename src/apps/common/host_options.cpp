@@ -110,6 +110,7 @@ std::string HostOptionsHelp() {
   --shell COMMAND         the command interpreter of the DOS shell (default: $SHELL)
   --scale N               the window's initial size as a multiple of 640 x 480
   --help                  this text
+  --version               the program's name and version
 )";
 }
 
@@ -175,6 +176,8 @@ int ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& e
       if (!value(arg, options.shell)) return -1;
     } else if (arg == "--help") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else {
       error = "unknown host option " + arg;
       return -1;

@@ -30,6 +30,7 @@ struct HostOptions {
   std::string shell;
   int scale = 0;
   bool help = false;
+  bool version = false;
   bool batch = false;  // a batch run: headless, and the end of the script does not end it
 };
 
