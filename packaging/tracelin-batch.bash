@@ -22,15 +22,21 @@ _tracelin_batch_files() {
 }
 
 _tracelin_batch() {
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  # bash cuts words at = and : too (C=DIR, raw:PATH); the command and the option before the
+  # cursor are found in the words between blanks.
+  local line=${COMP_LINE:0:COMP_POINT}
+  local -a words
+  read -ra words <<<"$line"
+  [[ -z $line || $line == *[[:space:]] ]] && words+=("")
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${words[${#words[@]} - 2]}
   local host_valued="--events --screenshot --sound-log --drive --cwd --lpt1 --lpt2 --lpt3
     --com1 --com2 --adapter-limit --free-memory --free-string-space --shell --scale"
   local host_flags="--headless --terminal --window --install-files --no-mouse --help --version"
   local command="" i word
   COMPREPLY=()
 
-  for ((i = 1; i < COMP_CWORD; i++)); do
-    word=${COMP_WORDS[i]}
+  for ((i = 1; i < ${#words[@]} - 1; i++)); do
+    word=${words[i]}
     if [[ " ${host_valued//$'\n'/ } " == *" $word "* ]]; then
       ((i++))
     elif [[ $word != -* ]]; then
