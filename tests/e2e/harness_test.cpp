@@ -151,4 +151,25 @@ TEST(Programs, HelpListsTheHostOptions) {
   EXPECT_NE(help.find("--drive X=DIR"), std::string::npos);
 }
 
+// Asked before or after the host options, the version needs no drive C: and no display.
+TEST(Programs, VersionNamesTheProgramAndItsRelease) {
+  const std::string out =
+      (fs::path(::testing::TempDir()) / ("version_" + std::to_string(getpid()) + ".txt")).string();
+  const struct {
+    const char* program;
+    const char* name;
+    const char* arguments;
+  } cases[] = {
+      {TRACELIN_BIN, "tracelin", "--version"},
+      {QPE_BIN, "qpe", "--headless --version"},
+      {TRACELIN_BATCH, "tracelin-batch", "--drive C=/nonexistent render --version"},
+  };
+  for (const auto& c : cases) {
+    const std::string command =
+        std::string("env -u DISPLAY ") + c.program + " " + c.arguments + " > " + out;
+    EXPECT_EQ(std::system(command.c_str()), 0) << c.name;
+    EXPECT_EQ(ReadText(out), std::string(c.name) + " " + PROJECT_VERSION + "\n");
+  }
+}
+
 }  // namespace

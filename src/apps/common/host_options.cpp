@@ -184,6 +184,7 @@ const HostOption kHostOptions[] = {
     {"--volume", true, SetNumber<&HostOptions::volume, 100>},
     {"--config", true, SetText<&HostOptions::config>},
     {"--help", false, SetSwitch<&HostOptions::help>},
+    {"--version", false, SetSwitch<&HostOptions::version>},
 };
 
 bool TerminalPreferred = false;
@@ -228,6 +229,7 @@ std::string HostOptionsHelp() {
                           which the first start writes with every setting at its default;
                           the options given here override the settings
   --help                  this text
+  --version               the program's name and version
 )";
 }
 

@@ -33,6 +33,7 @@ struct HostOptions {
   int volume = 100;    // 0 silent .. 100 full
   std::string config;  // the settings file read in place of the default one
   bool help = false;
+  bool version = false;
   bool batch = false;  // a batch run: headless, and the end of the script does not end it
 
   bool operator==(const HostOptions&) const = default;

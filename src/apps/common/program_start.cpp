@@ -22,7 +22,14 @@ Started StartProgram(int argc, char** argv, const std::string& name, const std::
   for (int i = first; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help") options.help = true;
+    if (arg == "--version") options.version = true;
     started.arguments.push_back(arg);
+  }
+  // Before the machine is set up, so that asking makes no drive C: and opens no window.
+  if (options.version && !options.help) {
+    std::printf("%s %s\n", name.c_str(), TRACELIN_VERSION);
+    started.done = true;
+    return started;
   }
   if (options.help) {
     std::printf("%s\n%s", usage.c_str(), HostOptionsHelp().c_str());
