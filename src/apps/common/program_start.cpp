@@ -1,6 +1,7 @@
 #include "apps/common/program_start.h"
 
 #include <cstdio>
+#include <string>
 
 #include "apps/common/host_settings.h"
 
@@ -13,6 +14,14 @@ Started StartProgram(int argc, char** argv, const std::string& name, const std::
   options.batch = batch;
   std::string error;
   const int first = ParseHostOptions(argc, argv, options, error);
+  // The version is told whatever else the command line holds, even options that do not parse.
+  for (int i = 1; i < argc && first < 0; ++i) {
+    if (std::string(argv[i]) == "--version") {
+      std::printf("%s %s\n", name.c_str(), TRACELIN_VERSION);
+      started.done = true;
+      return started;
+    }
+  }
   if (first < 0) {
     std::fprintf(stderr, "%s: %s (--help lists the options)\n", name.c_str(), error.c_str());
     started.done = true;
