@@ -172,4 +172,18 @@ TEST(Programs, VersionNamesTheProgramAndItsRelease) {
   }
 }
 
+// An event script is kept whole while it runs: one larger than any session could be is refused
+// with a message before anything starts, not read into memory.
+TEST(Programs, AnEventScriptBeyondAnySessionIsRefused) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("events_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  { std::ofstream(dir / "huge.txt") << "key Enter\n"; }
+  fs::resize_file(dir / "huge.txt", size_t{65} << 20);  // a hole: no disk is used
+  const std::string command = std::string(TRACELIN_BIN) + " --headless --events " +
+                              (dir / "huge.txt").string() + " 2> " + (dir / "err.txt").string();
+  EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 2);
+  EXPECT_NE(ReadText((dir / "err.txt").string()).find("is larger than 64 MB"), std::string::npos);
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -366,9 +366,17 @@ std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::str
   if (options.headless || options.batch) {
     host::HeadlessOptions headless;
     if (!options.events.empty()) {
+      // Its text is kept while it runs: one far larger than any session is refused, not read.
+      constexpr uintmax_t kLargestEventScript = uintmax_t{64} << 20;
+      std::error_code ec;
+      const uintmax_t size = fs::file_size(options.events, ec);
       std::ifstream file(options.events, std::ios::binary);
-      if (!file) {
+      if (!file || ec) {
         error = "cannot read the event script " + options.events;
+        return nullptr;
+      }
+      if (size > kLargestEventScript) {
+        error = "the event script " + options.events + " is larger than 64 MB";
         return nullptr;
       }
       std::ostringstream text;
