@@ -109,6 +109,10 @@ std::string HostOptionsHelp() {
   --no-mouse              no mouse driver answers
   --shell COMMAND         the command interpreter of the DOS shell (default: $SHELL)
   --scale N               the window's initial size as a multiple of 640 x 480
+                          (without it the window opens as it was left)
+  --fullscreen            start in fullscreen (Alt+Enter or F11 leaves it)
+  --smooth                smooth scaling of the picture instead of sharp pixels
+  --no-fullscreen-keys    Alt+Enter and F11 go to the program instead of toggling fullscreen
   --help                  this text
 )";
 }
@@ -171,6 +175,12 @@ int ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& e
       if (arg == "--scale") options.scale = static_cast<int>(number);
     } else if (arg == "--no-mouse") {
       options.noMouse = true;
+    } else if (arg == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (arg == "--smooth") {
+      options.smooth = true;
+    } else if (arg == "--no-fullscreen-keys") {
+      options.fullscreenKeys = false;
     } else if (arg == "--shell") {
       if (!value(arg, options.shell)) return -1;
     } else if (arg == "--help") {
@@ -206,6 +216,21 @@ fs::path DataDirectory() {
 }  // namespace
 
 std::string DefaultDriveC() { return (DataDirectory() / "C").string(); }
+
+std::string WindowPlaceFile(const std::string& name) {
+  const char* stateHome = std::getenv("XDG_STATE_HOME");
+  fs::path folder;
+  if (stateHome != nullptr && *stateHome == '/') {
+    folder = fs::path(stateHome) / "tracelin";
+  } else {
+    const char* home = std::getenv("HOME");
+    folder = fs::path(home != nullptr && *home != '\0' ? home : "/tmp") / ".local" / "state" /
+             "tracelin";
+  }
+  return (folder / (name + ".window")).string();
+}
+
+std::string DefaultScreenshotFolder() { return (DataDirectory() / "screenshots").string(); }
 
 std::string DefaultPrinterFolder() { return (DataDirectory() / "printer").string(); }
 
@@ -333,6 +358,11 @@ std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::str
     window.soundLog = options.soundLog;
     window.screenshot = options.screenshot;
     window.scale = options.scale;
+    window.fullscreen = options.fullscreen;
+    window.smooth = options.smooth;
+    window.fullscreenKeys = options.fullscreenKeys;
+    window.placeFile = WindowPlaceFile(title);
+    window.screenshotFallback = DefaultScreenshotFolder();
     started = host::OpenWindowHost(window, error);
     if (!started) {
       error = "no display to open a window on (" + error +
