@@ -16,7 +16,7 @@ build=${TRACELIN_BUILD_DIR:-$top/build}
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libcairo2-dev)
 case "$purpose" in
   run) ;;
-  test | sanitize) packages+=(libgtest-dev xvfb xauth xdotool clang-format hp2xx poppler-utils
+  test | sanitize) packages+=(libgtest-dev xvfb xauth xdotool openbox clang-format hp2xx poppler-utils
                              librsvg2-bin) ;;
   bench) packages+=(libgtest-dev libbenchmark-dev python3-opencv python3-pil xvfb xauth xdotool) ;;
   *) echo "usage: $0 run|test|bench|sanitize" >&2; exit 2 ;;

@@ -1,9 +1,9 @@
 #include "platform/host/window_place.h"
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
-#include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
 
 namespace host {
@@ -17,8 +17,12 @@ constexpr size_t kLongestFile = 4096;
 }  // namespace
 
 bool ReadWindowPlace(const std::string& path, WindowPlace& place) {
-  std::string text;
-  if (platform::ReadWholeFile(path, text, kLongestFile) != platform::kDosOk) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::string text(kLongestFile + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.gcount() > static_cast<std::streamsize>(kLongestFile)) return false;
+  text.resize(static_cast<size_t>(file.gcount()));
   std::istringstream lines(text);
   WindowPlace read;
   bool position = false, size = false, fullscreen = false;

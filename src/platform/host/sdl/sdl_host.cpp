@@ -268,7 +268,7 @@ class WindowHost final : public Host,
   Frame frame_;               // the frame last presented
   int frameWidth_ = 640, frameHeight_ = 400;
   std::vector<int> columns_;  // the frame column each column of the sharp picture shows
-  WindowPlace windowed_;      // the window's place outside fullscreen
+  WindowPlace windowed_;      // the window's place before fullscreen
   std::string documentName_;
   bool documentUnsaved_ = false;
   // Keys the host took: their release is the host's too.
@@ -381,8 +381,11 @@ void WindowHost::Finish(int) {
     platform::WritePng(options_.screenshot, platform::ComposeVisibleFrame(true));
   }
   if (window_ != nullptr && !options_.placeFile.empty()) {
+    // In fullscreen the place is the one it left; events of the change may still be on the way.
+    const bool fullscreen = Fullscreen();
+    if (!fullscreen) KeepWindowedPlace();
     WindowPlace place = windowed_;
-    place.fullscreen = Fullscreen();
+    place.fullscreen = fullscreen;
     WriteWindowPlace(options_.placeFile, place);
   }
   const QuietStandardError quiet;
@@ -595,10 +598,6 @@ void WindowHost::HandleEvent(const SDL_Event& event, MachineInput& machine) {
     switch (event.type) {
       case SDL_QUIT: WindowClosed(machine); break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_MOVED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          KeepWindowedPlace();
-        }
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           Draw();
