@@ -216,7 +216,8 @@ TEST(WindowSmoke, AltEnterAndF11ToggleFullscreenWhichTheNextStartRemembers) {
 }
 
 // The drawing program in a real window: a rectangle and a line dragged with the real mouse are
-// recorded and saved with exactly the coordinates the same events give on the headless host.
+// recorded and saved with exactly the coordinates the same events give on the headless host,
+// and the title follows the drawing.
 TEST(WindowSmoke, TheDrawingProgramRecordsRealMouseDragsExactly) {
   const fs::path dir =
       fs::path(::testing::TempDir()) / ("tracelin_window_" + std::to_string(getpid()));
@@ -246,6 +247,8 @@ TEST(WindowSmoke, TheDrawingProgramRecordsRealMouseDragsExactly) {
   const std::string saved = ReadText(dir / "window" / "WINDOW.OBY");
   EXPECT_NE(saved.find("BOX,86,378,236,278,,1\r\n"), std::string::npos) << saved;
   EXPECT_EQ(saved, ReadText(dir / "headless" / "WINDOW.OBY"));
+  // The title marks the recorded drawing as unsaved, and names it once it is saved.
+  EXPECT_EQ(ReadText(dir / "window.titles"), "*tracelin\nWINDOW.OBY - tracelin\n");
 }
 
 }  // namespace
