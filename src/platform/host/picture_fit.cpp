@@ -43,7 +43,8 @@ int ShownPixelOf(int index, int shown, int frame) {
   // The output pixels p with p * frame / shown == index run from ceil(index * shown / frame).
   const long first = (static_cast<long>(index) * shown + frame - 1) / frame;
   const long next = (static_cast<long>(index + 1) * shown + frame - 1) / frame;
-  return static_cast<int>((first + std::max(first, next - 1)) / 2);
+  // A picture smaller than the frame shows some pixels not at all: the nearest one stands in.
+  return static_cast<int>(std::min<long>((first + std::max(first, next - 1)) / 2, shown - 1));
 }
 
 }  // namespace host
