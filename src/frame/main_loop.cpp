@@ -59,8 +59,8 @@ MainLoopState MainLoop;
 void ResetMainLoop() { MainLoop = MainLoopState{}; }
 
 void TellDocument() {
-  const bool unsaved = engine::ScriptUnsaved() || fonts::FontUnsaved(Run.FontTitle) ||
-                       charts::ChartTableUnsaved();
+  const bool unsaved =
+      engine::ScriptUnsaved() || fonts::FontUnsaved(Run.FontTitle) || charts::ChartTableUnsaved();
   const int16_t mark = unsaved ? 1 : 0;
   if (mark == MainLoop.ToldUnsaved && Run.ScriptName == MainLoop.ToldName) return;
   MainLoop.ToldName = Run.ScriptName;

@@ -164,8 +164,8 @@ TEST(WindowSmoke, AFullDisplayWindowShowsTheLargestPictureAndClicksLandOnItsPixe
   ASSERT_TRUE(platform::ReadPng(shots[0].string(), shot));
   EXPECT_EQ(shot.width, screen.width);
   EXPECT_EQ(shot.height, screen.height);
-  EXPECT_TRUE(shot.pixels == screen.pixels) << "compare " << shots[0] << " with "
-                                            << (dir / "headless.png");
+  EXPECT_TRUE(shot.pixels == screen.pixels)
+      << "compare " << shots[0] << " with " << (dir / "headless.png");
 
   host::Frame display;
   ASSERT_TRUE(ReadXwd(dir / "display.xwd", display));
@@ -187,8 +187,8 @@ TEST(WindowSmoke, AFullDisplayWindowShowsTheLargestPictureAndClicksLandOnItsPixe
 
   std::string clicks;
   for (const auto& [x, y] : points) {
-    clicks += std::to_string((x - kLeft) * 640 / 1024) + " " + std::to_string(y * 350 / 768) +
-              " 1\n";
+    clicks +=
+        std::to_string((x - kLeft) * 640 / 1024) + " " + std::to_string(y * 350 / 768) + " 1\n";
   }
   EXPECT_EQ(ReadText(dir / "clicks.txt"), clicks);
 }

@@ -16,19 +16,20 @@ TEST(PictureFit, LargestFourByThreePictureLetterboxed) {
       {640, 480, 640, 480, false, {0, 0, 640, 480}},
       {1366, 768, 640, 350, false, {171, 0, 1024, 768}},  // 640 would be 62 % of 1024
       {1366, 768, 640, 350, true, {171, 0, 1024, 768}},
-      {1300, 1000, 640, 200, false, {10, 20, 1280, 960}},  // twice, at 98 %
+      {1300, 1000, 640, 200, false, {10, 20, 1280, 960}},   // twice, at 98 %
       {1920, 1080, 640, 480, false, {240, 0, 1440, 1080}},  // twice would be 89 %
       {1400, 1050, 640, 480, false, {60, 45, 1280, 960}},   // twice, at 91 %
       {1400, 1050, 640, 480, true, {0, 0, 1400, 1050}},
-      {800, 2000, 640, 400, false, {0, 700, 800, 600}},    // tall: the width limits
-      {500, 300, 640, 480, false, {50, 0, 400, 300}},      // smaller than one
+      {800, 2000, 640, 400, false, {0, 700, 800, 600}},  // tall: the width limits
+      {500, 300, 640, 480, false, {50, 0, 400, 300}},    // smaller than one
   };
   for (const Case& c : cases) {
     const PictureRect r = FitPicture(c.outW, c.outH, c.frameW, c.frameH, c.smooth);
     EXPECT_EQ(r.x, c.expected.x) << c.outW << "x" << c.outH << (c.smooth ? " smooth" : "");
     EXPECT_EQ(r.y, c.expected.y) << c.outW << "x" << c.outH << (c.smooth ? " smooth" : "");
     EXPECT_EQ(r.width, c.expected.width) << c.outW << "x" << c.outH << (c.smooth ? " smooth" : "");
-    EXPECT_EQ(r.height, c.expected.height) << c.outW << "x" << c.outH << (c.smooth ? " smooth" : "");
+    EXPECT_EQ(r.height, c.expected.height)
+        << c.outW << "x" << c.outH << (c.smooth ? " smooth" : "");
   }
 }
 

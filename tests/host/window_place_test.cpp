@@ -13,7 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path PlaceFile() {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("window_place_" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("window_place_" + std::to_string(getpid()));
   fs::remove_all(dir);
   return dir / "state" / "tracelin.window";
 }

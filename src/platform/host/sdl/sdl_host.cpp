@@ -343,8 +343,9 @@ bool WindowHost::Open(const WindowOptions& options, std::string& error) {
   const int x = placed ? remembered.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   const int y = placed ? remembered.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
   const bool fullscreen = options.fullscreen || (known && remembered.fullscreen);
-  window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height,
-                             SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+  window_ =
+      SDL_CreateWindow(options.title.c_str(), x, y, width, height,
+                       SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
@@ -473,11 +474,13 @@ bool WindowHost::PrepareTexture(const PictureRect& shown) {
     auto* out = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(row) * pitch);
     const int source = FramePixelAt(row, height, frame_.height);
     if (source == previous) {
-      std::memcpy(out, bytes + static_cast<ptrdiff_t>(row - 1) * pitch, static_cast<size_t>(width) * 4);
+      std::memcpy(out, bytes + static_cast<ptrdiff_t>(row - 1) * pitch,
+                  static_cast<size_t>(width) * 4);
       continue;
     }
     const uint32_t* in = frame_.pixels.data() + static_cast<ptrdiff_t>(source) * frame_.width;
-    for (int column = 0; column < width; ++column) out[column] = in[columns_[static_cast<size_t>(column)]];
+    for (int column = 0; column < width; ++column)
+      out[column] = in[columns_[static_cast<size_t>(column)]];
     previous = source;
   }
   SDL_UnlockTexture(texture_);
@@ -750,8 +753,8 @@ void WindowHost::WriteScreenshot() {
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
   std::string path;
   for (int copy = 1; copy < 1000; ++copy) {
-    const std::string name = std::string("tracelin-") + stamp +
-                             (copy > 1 ? "-" + std::to_string(copy) : "") + ".png";
+    const std::string name =
+        std::string("tracelin-") + stamp + (copy > 1 ? "-" + std::to_string(copy) : "") + ".png";
     path = (folder / name).lexically_normal().string();
     if (!fs::exists(path, ec)) break;
   }

@@ -22,11 +22,12 @@ struct WindowOptions {
   std::string title = "TRACELIN";
   std::string soundLog;    // tunes appended one per line; empty for none
   std::string screenshot;  // the visible screen as a PNG when the program ends; empty for none
-  int scale = 0;           // initial window scale; 0: the remembered size, or one to fit the desktop
+  int scale = 0;  // initial window scale; 0: the remembered size, or one to fit the desktop
   bool fullscreen = false;  // start in fullscreen whatever was remembered
   bool smooth = false;      // smooth scaling instead of sharp pixels
-  bool fullscreenKeys = true;  // Alt+Enter and F11 toggle fullscreen; false gives them to the program
-  std::string placeFile;       // where the window's place is remembered; empty for nowhere
+  bool fullscreenKeys =
+      true;               // Alt+Enter and F11 toggle fullscreen; false gives them to the program
+  std::string placeFile;  // where the window's place is remembered; empty for nowhere
   // The screenshot key's folder when the user has no pictures folder.
   std::string screenshotFallback;
 };
