@@ -350,7 +350,13 @@ bool WindowHost::Open(const WindowOptions& options, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  windowed_ = WindowPlace{placed ? x : 0, placed ? y : 0, width, height, false};
+  windowed_ = WindowPlace{x, y, width, height, false};
+  SDL_Rect bounds;
+  if (!placed && SDL_GetDisplayBounds(0, &bounds) == 0) {
+    // Started in fullscreen: the window it leaves for stands in the middle of the display.
+    windowed_.x = bounds.x + (bounds.w - width) / 2;
+    windowed_.y = bounds.y + (bounds.h - height) / 2;
+  }
   if (!fullscreen) KeepWindowedPlace();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
