@@ -16,8 +16,9 @@ build=${TRACELIN_BUILD_DIR:-$top/build}
 packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libcairo2-dev)
 case "$purpose" in
   run) ;;
-  test | sanitize) packages+=(libgtest-dev xvfb xauth xdotool clang-format hp2xx poppler-utils
-                             librsvg2-bin man-db desktop-file-utils shared-mime-info dpkg-dev) ;;
+  test | sanitize) packages+=(libgtest-dev xvfb xauth xdotool openbox clang-format hp2xx
+                             poppler-utils librsvg2-bin man-db desktop-file-utils
+                             shared-mime-info dpkg-dev) ;;
   bench) packages+=(libgtest-dev libbenchmark-dev python3-opencv python3-pil xvfb xauth xdotool) ;;
   *) echo "usage: $0 run|test|bench|sanitize" >&2; exit 2 ;;
 esac

@@ -19,7 +19,14 @@ namespace charts {
 
 ChartTableState ChartTable;
 
-void ResetChartTable() { ChartTable = ChartTableState{}; }
+void ResetChartTable() {
+  ChartTable = ChartTableState{};
+  MarkChartTableSaved();
+}
+
+void MarkChartTableSaved() { ChartTable.SavedText = ChartFileText(); }
+
+bool ChartTableUnsaved() { return ChartFileText() != ChartTable.SavedText; }
 
 namespace {
 
@@ -221,6 +228,7 @@ void LoadChartTable(const std::string& directory, const std::string& name, int16
     return;
   }
   ReadChartFileText(contents);
+  MarkChartTableSaved();
 }
 
 int32_t ChartFileEstimate() {
@@ -257,7 +265,11 @@ void SaveChartTable(std::string& name, int16_t& result) {
   if (result != 0) return;
   toolkit::ShowBusyPointer();
   const int16_t status = platform::WriteWholeFile(files::PathIn(directory, name), ChartFileText());
-  if (status != platform::kDosOk) ShowDiskFailure(name, status, result);
+  if (status != platform::kDosOk) {
+    ShowDiskFailure(name, status, result);
+    return;
+  }
+  MarkChartTableSaved();
 }
 
 }  // namespace charts

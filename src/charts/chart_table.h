@@ -51,12 +51,22 @@ struct ChartTableState {
   int16_t AutoScale = 1;  // 1: the scale limits follow ValueMin and ValueMax
   float ScaleMin = 0;
   float ScaleMax = 0;
+
+  // The file text of the table as it was last loaded, saved or made new: a table whose text
+  // differs has changes to save.
+  std::string SavedText;
 };
 
 extern ChartTableState ChartTable;
 
 // The empty table with the settings' start values.
 void ResetChartTable();
+
+// The table now is the one in its file (just loaded or saved) or a new one.
+void MarkChartTableSaved();
+
+// Whether the table's file text differs from the one last loaded, saved or made new.
+bool ChartTableUnsaved();
 
 // Empties the table and resets the settings; chartFileName becomes empty. On a graphics screen
 // the user is asked first, and the negative answer leaves everything as it was.

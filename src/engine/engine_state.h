@@ -56,6 +56,8 @@ struct EngineState {
   // 1 once a tool has drawn in the drawing area since the drawing was made new, recorded or not:
   // a save of a script that holds nothing but its prologue then asks first.
   int16_t DrawnSinceNew = 0;
+  // The script as it was last saved, loaded or made new: one that differs has changes to save.
+  std::array<std::string, kScriptSlots + 1> SavedScript;
 
   // The recorder's memory of the previous item and of the run of equal items it folds into one
   // line. Points are world x1, y1, x2, y2.

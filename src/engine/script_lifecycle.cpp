@@ -47,7 +47,12 @@ void StartEmptyDrawing(std::string& drawingName) {
   SetTransform(0, 0);
   Engine.PlotOffsetX = 0;
   Engine.PlotOffsetY = 0;
+  MarkScriptSaved();
 }
+
+void MarkScriptSaved() { Engine.SavedScript = Engine.DrawingScript; }
+
+bool ScriptUnsaved() { return Engine.SavedScript != Engine.DrawingScript; }
 
 void NewDrawing(std::string& drawingName, int16_t& recordingFlag) {
   recordingFlag = Engine.RecordingOn;

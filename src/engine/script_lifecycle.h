@@ -20,4 +20,10 @@ void NewDrawing(std::string& drawingName, int16_t& recordingFlag);
 // off.
 void StartEmptyDrawing(std::string& drawingName);
 
+// The script now is the one in its file (just saved or loaded) or a new one.
+void MarkScriptSaved();
+
+// Whether the script differs from the one last saved, loaded or made new.
+bool ScriptUnsaved();
+
 }  // namespace engine

@@ -60,6 +60,7 @@ void LoadFont(const std::string& directory, const std::string& name, std::string
   }
   title = FontFileTitle(file);
   FontFileGlyphs(file, Fonts.FontGlyphs);
+  MarkFontSaved(title);
   characterWidth = static_cast<int16_t>(Fonts.TextScaleX * Fonts.FontWidth);
   // A recording drawing gets a set-font command naming the font without its extension.
   if (Recording.font != nullptr) {
@@ -105,7 +106,21 @@ void SaveFont(std::string& name, const std::string& title, int16_t& result) {
   if (written != platform::kDosOk) {
     result = files::DiskFailureMessage(written);
     toolkit::MessageBox(name, result);
+    return;
   }
+  MarkFontSaved(title);
+}
+
+void MarkFontSaved(const std::string& title) {
+  Fonts.SavedGlyphs = Fonts.FontGlyphs;
+  Fonts.SavedWidth = Fonts.FontWidth;
+  Fonts.SavedHeight = Fonts.FontHeight;
+  Fonts.SavedTitle = title;
+}
+
+bool FontUnsaved(const std::string& title) {
+  return Fonts.SavedGlyphs != Fonts.FontGlyphs || Fonts.SavedWidth != Fonts.FontWidth ||
+         Fonts.SavedHeight != Fonts.FontHeight || Fonts.SavedTitle != title;
 }
 
 void SetTextSize(int16_t& characterWidth, int16_t size) {

@@ -24,6 +24,11 @@ struct FontState {
   int16_t TextScaleX = 1;
   int16_t TextScaleY = 1;
   int16_t DefaultFontActive = 0;  // 1 while text is drawn with the default font
+  // The current font as it was last loaded or saved: one that differs has changes to save.
+  GlyphTable SavedGlyphs{};
+  int16_t SavedWidth = 0;
+  int16_t SavedHeight = 0;
+  std::string SavedTitle;
 };
 
 extern FontState Fonts;
@@ -46,6 +51,12 @@ void LoadDefaultFont(std::string& name, std::string& title, int16_t& characterWi
 // or would not replace the file; otherwise the number of the message shown: 35 for the default
 // font's name in any letter case (nothing asked further, nothing written).
 void SaveFont(std::string& name, const std::string& title, int16_t& result);
+
+// The current font with this title is the one in its file (just loaded or saved).
+void MarkFontSaved(const std::string& title);
+
+// Whether the current font's glyphs, size or title (given) differ from those last loaded or saved.
+bool FontUnsaved(const std::string& title);
 
 // Size 1..4 sets TextScaleX and TextScaleY to 1 x 1, 1 x 2, 2 x 3 or 2 x 4; any other size leaves
 // them. characterWidth is TextScaleX x FontWidth either way.

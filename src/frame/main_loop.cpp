@@ -29,6 +29,7 @@
 #include "output/picture_file.h"
 #include "output/print_settings.h"
 #include "output/raster_print.h"
+#include "platform/machine.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_services.h"
 #include "scriptfiles/script_files.h"
@@ -56,6 +57,18 @@ using state::Run;
 MainLoopState MainLoop;
 
 void ResetMainLoop() { MainLoop = MainLoopState{}; }
+
+void TellDocument() {
+  const bool unsaved =
+      engine::ScriptUnsaved() || fonts::FontUnsaved(Run.FontTitle) || charts::ChartTableUnsaved();
+  const int16_t mark = unsaved ? 1 : 0;
+  if (mark == MainLoop.ToldUnsaved && Run.ScriptName == MainLoop.ToldName) return;
+  MainLoop.ToldName = Run.ScriptName;
+  MainLoop.ToldUnsaved = mark;
+  if (platform::HostAttached()) {
+    platform::CurrentHost().GetDisplay().SetDocument(Run.ScriptName, unsaved);
+  }
+}
 
 namespace {
 
@@ -124,6 +137,7 @@ void AskExit() {
 
 Next GetInput() {
   for (;;) {
+    TellDocument();
     toolkit::ShowPointer(Run.PointerX, Run.PointerY);
     toolkit::WaitEvent(Run.PointerX, Run.PointerY, 0, Run.KeyCode);
     const int16_t code = Run.KeyCode;

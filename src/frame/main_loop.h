@@ -15,10 +15,19 @@ struct PendingText {
 
 struct MainLoopState {
   PendingText Pending;
+  // What the host was last told of the drawing: its name and whether it had changes to save
+  // (-1 before it was told anything).
+  std::string ToldName;
+  int16_t ToldUnsaved = -1;
 };
 
 extern MainLoopState MainLoop;
 void ResetMainLoop();
+
+// Tells the host the drawing's name and whether anything is unsaved (the script, the current font
+// or the chart table differs from what was last loaded, saved or made new), when either has
+// changed since it was told last; a window shows them in its title.
+void TellDocument();
 
 // Runs the main menu from no item selected until the user leaves the program, which ends the
 // process.

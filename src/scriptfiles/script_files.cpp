@@ -4,6 +4,7 @@
 
 #include "base/basic_numbers.h"
 #include "engine/engine_state.h"
+#include "engine/script_lifecycle.h"
 #include "files/file_checks.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
@@ -94,6 +95,7 @@ void LoadScript(const std::string& directory, const std::string& name, int16_t& 
   for (size_t n = 1; n <= lines.size() && n <= slots; ++n) {
     Engine.DrawingScript[n] = SlotText(lines[n - 1]);
   }
+  engine::MarkScriptSaved();
 }
 
 int32_t ScriptFileEstimate() {
@@ -113,7 +115,11 @@ void WriteScript(const std::string& directory, const std::string& name, int16_t&
     if (!line.empty()) contents += line + "\r\n";
   }
   const int16_t status = platform::WriteWholeFile(files::PathIn(directory, name), contents);
-  if (status != platform::kDosOk) ShowDiskFailure(name, status, result);
+  if (status != platform::kDosOk) {
+    ShowDiskFailure(name, status, result);
+    return;
+  }
+  engine::MarkScriptSaved();
 }
 
 void SaveScript(std::string& name, int16_t& result) {

@@ -333,5 +333,39 @@ TEST_F(ChartTableTest, ANewTableAsksOnTheGraphicsScreen) {
   }
 }
 
+// A table has changes to save once its file text differs from the one last loaded, saved or
+// made new; the chart settings, which no file keeps, are none.
+TEST_F(ChartTableTest, AChangedTableIsUnsavedUntilSavedLoadedOrNew) {
+  Begin(std::string(kAcceptName) + "key Enter\n", 18);
+  EXPECT_FALSE(ChartTableUnsaved());
+  SetV(1, 1, 12.5f);
+  MeasureChartTable();
+  EXPECT_TRUE(ChartTableUnsaved());
+  std::string name = "sales.cht";
+  int16_t result = -99;
+  SaveChartTable(name, result);
+  ASSERT_EQ(result, 0);
+  EXPECT_FALSE(ChartTableUnsaved());
+  ChartTable.GridLines = 1;
+  EXPECT_FALSE(ChartTableUnsaved());
+  for (auto change : {+[] { ChartTable.RowLabel[1] = "Jan"; }, +[] { ChartTable.ChartTitle = "T"; },
+                      +[] { ChartTable.SeriesName[1] = "North"; }}) {
+    ChartTable.RowLabel[1].clear();
+    ChartTable.ChartTitle.clear();
+    ChartTable.SeriesName[1].clear();
+    ASSERT_FALSE(ChartTableUnsaved());
+    change();
+    EXPECT_TRUE(ChartTableUnsaved());
+  }
+  LoadChartTable("C:", "SALES.CHT", result);
+  ASSERT_EQ(result, 0);
+  EXPECT_FALSE(ChartTableUnsaved());
+  SetV(2, 1, 3);
+  MeasureChartTable();
+  std::string chartName = "SALES.CHT";
+  NewChartTable(chartName);  // answered OK
+  EXPECT_FALSE(ChartTableUnsaved());
+}
+
 }  // namespace
 }  // namespace charts

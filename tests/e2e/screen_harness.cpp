@@ -3,8 +3,10 @@
 // an area, and then reports keys and clicks on the screen until Esc.
 //
 //   screen_harness [host options] MODE [--final-shot FILE.png] [--key-log FILE]
+//                  [--click-log FILE]
 //
-// The key log gets a line per key: character, scan code and shift flags in hex.
+// The key log gets a line per key: character, scan code and shift flags in hex; the click log a
+// line per press of a button: x, y and the buttons.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -102,12 +104,15 @@ int main(int argc, char** argv) {
   if (started.done) return started.status;
   std::string finalShot;
   std::FILE* keyLog = nullptr;
+  std::FILE* clickLog = nullptr;
   int mode = -1;
   for (size_t i = 0; i < started.arguments.size(); ++i) {
     if (started.arguments[i] == "--final-shot" && i + 1 < started.arguments.size()) {
       finalShot = started.arguments[++i];
     } else if (started.arguments[i] == "--key-log" && i + 1 < started.arguments.size()) {
       keyLog = std::fopen(started.arguments[++i].c_str(), "w");
+    } else if (started.arguments[i] == "--click-log" && i + 1 < started.arguments.size()) {
+      clickLog = std::fopen(started.arguments[++i].c_str(), "w");
     } else {
       mode = std::atoi(started.arguments[i].c_str());
     }
@@ -143,6 +148,10 @@ int main(int argc, char** argv) {
     ax = 3;
     platform::MouseCall(ax, bx, cx, dx);
     if (bx != 0 && previousButtons == 0) {
+      if (clickLog != nullptr) {
+        std::fprintf(clickLog, "%d %d %d\n", cx, dx, bx);
+        std::fflush(clickLog);
+      }
       platform::DrawLine(cx - 4, dx, cx + 4, dx, Config.MaxColour);
       platform::DrawLine(cx, dx - 4, cx, dx + 4, Config.MaxColour);
       platform::WriteText(static_cast<int16_t>(reportRow + 1), 2,

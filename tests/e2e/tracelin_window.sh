@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the drawing program in a real window on a virtual X display and draws with real X mouse
 # and key events: past the title screen, recording on, a rectangle and a line dragged with the
-# mouse, the drawing saved as WINDOW.OBY, then the exit question answered yes.
+# mouse, the drawing saved as WINDOW.OBY, then the exit question answered yes. The window's
+# title before the save and after it goes into DRIVE_DIR.titles.
 #   tracelin_window.sh TRACELIN DRIVE_DIR
 set -euo pipefail
 tracelin=$1 drive=$2
@@ -9,6 +10,8 @@ for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
 done
 export SDL_AUDIODRIVER=dummy
+# The window remembers its place in the state folder: the test's own, not the user's.
+export XDG_STATE_HOME="$drive/state"
 # shellcheck disable=SC2016
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -euo pipefail
@@ -40,10 +43,12 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   click 460 8; click 500 24      # the script item, recording on
   click 60 8; drag 150 100 300 200
   click 420 8; drag 350 300 450 250
+  xdotool getwindowname "$wid" >"$drive.titles"
   click 460 8; click 600 24      # save
   xdotool type --window "$wid" window; sleep 0.3
   xdotool key --window "$wid" Return; sleep 0.4
   xdotool key --window "$wid" Return; sleep 0.6
+  xdotool getwindowname "$wid" >>"$drive.titles"
   xdotool key --window "$wid" F10; sleep 0.6
   xdotool key --window "$wid" Return
   wait "$pid"

@@ -9,6 +9,8 @@ for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
 done
 export SDL_AUDIODRIVER=dummy
+# The window remembers its place in the state folder: the test's own, not the user's.
+export XDG_STATE_HOME="$out/state"
 # shellcheck disable=SC2016
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   set -euo pipefail

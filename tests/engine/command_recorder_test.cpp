@@ -363,5 +363,18 @@ TEST_F(RecorderTest, PlayingTheRecordedLinesDrawsTheSamePicture) {
   EXPECT_TRUE(platform::Video.pixels[0] == drawn);
 }
 
+// A new drawing has nothing to save; a recorded line is a change to save until the next new
+// drawing, and a line recorded while recording is off is none.
+TEST_F(RecorderTest, ARecordedLineIsUnsavedUntilTheDrawingIsNew) {
+  EXPECT_FALSE(ScriptUnsaved());
+  RecordCommand(kRecordColour, 4, 0, 0, 0, 0, 0, "");
+  EXPECT_TRUE(ScriptUnsaved());
+  std::string name = "OLD.OBY";
+  StartEmptyDrawing(name);
+  EXPECT_FALSE(ScriptUnsaved());
+  RecordCommand(kRecordColour, 4, 0, 0, 0, 0, 0, "");
+  EXPECT_FALSE(ScriptUnsaved());
+}
+
 }  // namespace
 }  // namespace engine

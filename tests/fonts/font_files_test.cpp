@@ -266,5 +266,39 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultFailure{"SecondMessageWaits", false, "key Enter\n", 3}),
     [](const ::testing::TestParamInfo<DefaultFailure>& param) { return param.param.name; });
 
+// The current font has changes to save once a glyph, its size or its title differs from the
+// font last loaded or saved.
+TEST_F(FontFilesTest, AChangedGlyphSizeOrTitleIsUnsavedUntilSaved) {
+  Begin(kAcceptName);
+  SetCurrentFont();
+  std::string name = "mine";
+  int16_t result = -1;
+  SaveFont(name, "Handwriting", result);
+  ASSERT_EQ(result, 0);
+  EXPECT_FALSE(FontUnsaved("Handwriting"));
+  EXPECT_TRUE(FontUnsaved("Print"));
+  const struct {
+    const char* name;
+    void (*change)();
+  } changes[] = {
+      {"glyph", [] { Fonts.FontGlyphs[16 * 65 + 3] ^= 0x10; }},
+      {"width", [] { Fonts.FontWidth = 9; }},
+      {"height", [] { Fonts.FontHeight = 16; }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    SetCurrentFont();
+    ASSERT_FALSE(FontUnsaved("Handwriting"));
+    c.change();
+    EXPECT_TRUE(FontUnsaved("Handwriting"));
+  }
+  // Loading a font makes it the one to compare with.
+  std::string title;
+  int16_t width = 0;
+  LoadFont("C:", "MINE.FON", title, width, result);
+  ASSERT_EQ(result, 0);
+  EXPECT_FALSE(FontUnsaved(title));
+}
+
 }  // namespace
 }  // namespace fonts

@@ -9,6 +9,7 @@
 
 #include "engine/drawing_tables.h"
 #include "engine/engine_state.h"
+#include "engine/script_lifecycle.h"
 #include "files/file_checks.h"
 #include "platform/dos/dos_drives.h"
 #include "platform/dos/dos_files.h"
@@ -227,6 +228,31 @@ TEST(ScriptFileLinesTest, LineEndsAndTheEndOfFileMark) {
   EXPECT_EQ(files::PathIn("C:\\", "X.OBY"), "C:\\X.OBY");
   EXPECT_EQ(files::PathIn("C:\\WORK", "X.OBY"), "C:\\WORK\\X.OBY");
   EXPECT_EQ(files::PathIn("", "X.OBY"), "X.OBY");
+}
+
+// A save or a load makes the script the one in the file: nothing is unsaved until it changes;
+// a failed save or load changes nothing about that.
+TEST_F(ScriptFilesTest, ASavedOrLoadedScriptHasNothingUnsaved) {
+  Begin(std::string(kAccept) + "key Enter\n", 18);  // the save, the missing file's message
+  Engine.DrawingScript[1] = "SCALE,1,1";
+  ASSERT_TRUE(engine::ScriptUnsaved());
+  std::string name = "demo";
+  int16_t result = -99;
+  SaveScript(name, result);
+  ASSERT_EQ(result, 0);
+  EXPECT_FALSE(engine::ScriptUnsaved());
+  Engine.DrawingScript[2] = "CLS";
+  EXPECT_TRUE(engine::ScriptUnsaved());
+  Engine.DrawingScript[2].clear();
+  EXPECT_FALSE(engine::ScriptUnsaved());  // changed back: it is the file's again
+
+  PutFile("OTHER.OBY", "SCALE,2,2\r\n");
+  Engine.DrawingScript[2] = "CLS";
+  ASSERT_EQ(Load("OTHER.OBY"), 0);
+  EXPECT_FALSE(engine::ScriptUnsaved());
+  Engine.DrawingScript[2] = "CLS";
+  EXPECT_NE(Load("MISSING.OBY"), 0);
+  EXPECT_TRUE(engine::ScriptUnsaved());
 }
 
 }  // namespace

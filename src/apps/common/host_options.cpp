@@ -110,6 +110,15 @@ bool SetSwitch(HostOptions& options, const std::string& value, const std::string
   return true;
 }
 
+// The flag that turns a switch off ("--no-..."), set as on.
+template <bool HostOptions::*field>
+bool ClearSwitch(HostOptions& options, const std::string& value, const std::string& name,
+                 std::string& error) {
+  if (!SetSwitch<field>(options, value, name, error)) return false;
+  options.*field = !(options.*field);
+  return true;
+}
+
 constexpr long kLargestNumber = 100000000;
 
 // A number up to limit into an int or long field.
@@ -178,6 +187,10 @@ const HostOption kHostOptions[] = {
     {"--free-memory", true, SetNumber<&HostOptions::freeMemory>},
     {"--free-string-space", true, SetNumber<&HostOptions::freeStringSpace>},
     {"--no-mouse", false, SetSwitch<&HostOptions::noMouse>},
+    {"--fullscreen", false, SetSwitch<&HostOptions::fullscreen>},
+    {"--smooth", false, SetSwitch<&HostOptions::smooth>},
+    {"--fullscreen-keys", true, SetSwitch<&HostOptions::fullscreenKeys>},
+    {"--no-fullscreen-keys", false, ClearSwitch<&HostOptions::fullscreenKeys>},
     {"--shell", true, SetText<&HostOptions::shell>},
     {"--scale", true, SetNumber<&HostOptions::scale>},
     {"--sound", true, SetSwitch<&HostOptions::sound>},
@@ -222,6 +235,11 @@ std::string HostOptionsHelp() {
   --no-mouse              no mouse driver answers
   --shell COMMAND         the command interpreter of the DOS shell (default: $SHELL)
   --scale N               the window's initial size as a multiple of 640 x 480
+                          (without it the window opens as it was left)
+  --fullscreen            start in fullscreen (Alt+Enter or F11 leaves it)
+  --smooth                smooth scaling of the picture instead of sharp pixels
+  --no-fullscreen-keys    Alt+Enter and F11 go to the program instead of toggling fullscreen
+                          (--fullscreen-keys on|off says the same in the settings' words)
   --sound on|off          whether the window plays the tunes (default on)
   --volume N              their loudness, 0 to 100 (default 100)
   --config FILE           read the settings from FILE instead of
@@ -287,6 +305,21 @@ fs::path DataDirectory() {
 }  // namespace
 
 std::string DefaultDriveC() { return (DataDirectory() / "C").string(); }
+
+std::string WindowPlaceFile(const std::string& name) {
+  const char* stateHome = std::getenv("XDG_STATE_HOME");
+  fs::path folder;
+  if (stateHome != nullptr && *stateHome == '/') {
+    folder = fs::path(stateHome) / "tracelin";
+  } else {
+    const char* home = std::getenv("HOME");
+    folder = fs::path(home != nullptr && *home != '\0' ? home : "/tmp") / ".local" / "state" /
+             "tracelin";
+  }
+  return (folder / (name + ".window")).string();
+}
+
+std::string DefaultScreenshotFolder() { return (DataDirectory() / "screenshots").string(); }
 
 std::string DefaultPrinterFolder() { return (DataDirectory() / "printer").string(); }
 
@@ -416,6 +449,11 @@ std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::str
     window.scale = options.scale;
     window.sound = options.sound;
     window.volume = options.volume;
+    window.fullscreen = options.fullscreen;
+    window.smooth = options.smooth;
+    window.fullscreenKeys = options.fullscreenKeys;
+    window.placeFile = WindowPlaceFile(title);
+    window.screenshotFallback = DefaultScreenshotFolder();
     started = host::OpenWindowHost(window, error);
     if (!started) {
       error = "no display to open a window on (" + error +

@@ -32,6 +32,9 @@ struct HostOptions {
   bool sound = true;
   int volume = 100;    // 0 silent .. 100 full
   std::string config;  // the settings file read in place of the default one
+  bool fullscreen = false;
+  bool smooth = false;
+  bool fullscreenKeys = true;  // Alt+Enter and F11 toggle fullscreen
   bool help = false;
   bool version = false;
   bool batch = false;  // a batch run: headless, and the end of the script does not end it
@@ -70,6 +73,14 @@ std::string DefaultDriveC();
 // Where a printer port without a mapping puts its jobs, one PDF each (the virtual printer):
 // $XDG_DATA_HOME/tracelin/printer, or ~/.local/share/tracelin/printer.
 std::string DefaultPrinterFolder();
+
+// Where the window of the program called name remembers its place between starts:
+// $XDG_STATE_HOME/tracelin/NAME.window, or ~/.local/state/tracelin/NAME.window.
+std::string WindowPlaceFile(const std::string& name);
+
+// The screenshot key's folder for a user without a pictures folder:
+// $XDG_DATA_HOME/tracelin/screenshots, or ~/.local/share/tracelin/screenshots.
+std::string DefaultScreenshotFolder();
 
 // The printer target of a --lpt option: a port without one leads into DefaultPrinterFolder,
 // "none" is no printer at all.

@@ -29,6 +29,14 @@ const HostSetting kHostSettings[] = {
     {"window", "scale", "--scale", "0",
      "The window's first size as N times 640 x 480; 0 (the default) chooses the largest\n"
      "that fits the desktop."},
+    {"window", "fullscreen", "--fullscreen", "off",
+     "Whether the window starts in fullscreen: off (the default) or on. Alt+Enter or F11\n"
+     "toggles it; the window otherwise opens as it was left."},
+    {"window", "smooth", "--smooth", "off",
+     "Smooth scaling of the picture instead of sharp pixels: off (the default) or on."},
+    {"window", "fullscreen-keys", "--fullscreen-keys", "on",
+     "Whether Alt+Enter and F11 toggle fullscreen: on (the default), or off to give them\n"
+     "to the program."},
     {"display", "adapter-limit", "--adapter-limit", "vga",
      "The video adapter the machine has: cga, ega or vga (the default). Modes it cannot\n"
      "show fail as on that card."},

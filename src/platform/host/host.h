@@ -42,6 +42,13 @@ class Display {
   // shows it in its title for a moment, and every host writes it on standard error (the terminal
   // once it has given the terminal back).
   virtual void ShowNotice(const std::string& text) = 0;
+
+  // The file the program works on (empty before it has a name) and whether it holds changes not
+  // saved yet: a window shows them in its title. Called only when either changes.
+  virtual void SetDocument(const std::string& name, bool unsaved) {
+    static_cast<void>(name);
+    static_cast<void>(unsaved);
+  }
 };
 
 // The devices a program polls.

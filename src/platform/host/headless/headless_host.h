@@ -60,6 +60,11 @@ class HeadlessHost final : public Host,
   void Present(const Frame&) override {}
   void MovePointer(int, int) override {}
   void ShowNotice(const std::string& text) override;
+  // Nothing shows it; kept for tests.
+  void SetDocument(const std::string& name, bool unsaved) override {
+    documentName_ = name;
+    documentUnsaved_ = unsaved;
+  }
 
   void Poll(Device device, MachineInput& machine) override;
   void Idle(MachineInput& machine) override;
@@ -75,6 +80,9 @@ class HeadlessHost final : public Host,
 
   // For tests: the steps not yet taken.
   size_t PendingSteps() const { return steps_.Pending(); }
+  // For tests: the document the program told of last.
+  const std::string& DocumentName() const { return documentName_; }
+  bool DocumentUnsaved() const { return documentUnsaved_; }
 
  private:
   // Takes the steps that are due for a poll of device (none: only the steps that need no device).
@@ -98,6 +106,8 @@ class HeadlessHost final : public Host,
   int64_t lastQuitTick_ = -1;
   uint64_t lastGeneration_ = 0;  // the screen as it was at the last idle poll
   bool finished_ = false;
+  std::string documentName_;
+  bool documentUnsaved_ = false;
 };
 
 }  // namespace host

@@ -6,19 +6,26 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "platform/devices/code_page.h"
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_files.h"
 #include "platform/host/host_signals.h"
+#include "platform/host/picture_fit.h"
 #include "platform/host/tone_samples.h"
 #include "platform/host/wall_clock.h"
+#include "platform/host/window_place.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
 
@@ -26,9 +33,14 @@ namespace host {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // The picture is shown at the monitor's shape.
 constexpr int kShownWidth = 640;
 constexpr int kShownHeight = 480;
+// The smallest window a remembered size gives.
+constexpr int kSmallestWidth = 320;
+constexpr int kSmallestHeight = 240;
 // Idle polls in a row before the host sleeps until the next input or clock tick.
 constexpr int kSleepAfterIdlePolls = 30;
 constexpr uint32_t kFrameMilliseconds = 16;
@@ -143,6 +155,53 @@ class QuietStandardError {
   int saved_ = -1;
 };
 
+// Whether a program of that name is on the PATH.
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::stringstream folders(path);
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+// The user's pictures folder, or empty when there is none of its own: xdg-user-dir names the
+// home folder for a pictures folder that was never set up.
+std::string UserPicturesFolder() {
+  std::string found;
+  if (OnPath("xdg-user-dir")) {
+    if (FILE* pipe = popen("xdg-user-dir PICTURES 2>/dev/null", "r")) {
+      char line[4096];
+      if (std::fgets(line, sizeof line, pipe) != nullptr) found = line;
+      pclose(pipe);
+    }
+    while (!found.empty() && (found.back() == '\n' || found.back() == '\r')) found.pop_back();
+  }
+  if (found.empty()) {
+    const char* named = std::getenv("XDG_PICTURES_DIR");
+    if (named != nullptr) found = named;
+  }
+  if (found.empty() || found.front() != '/') return "";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && fs::path(found).lexically_normal() == fs::path(home).lexically_normal()) {
+    return "";
+  }
+  return found;
+}
+
+// Whether a window at (x, y) of that size would show its top on some display.
+bool OnSomeDisplay(int x, int y, int width) {
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int display = 0; display < displays; ++display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) continue;
+    const SDL_Point top{x + std::min(width, 100) / 2, y};
+    if (SDL_PointInRect(&top, &bounds)) return true;
+  }
+  return false;
+}
+
 // Drivers that draw into memory: a window there would be one nobody sees.
 bool InvisibleVideoDriver(const char* name) {
   return name == nullptr || SDL_strcmp(name, "offscreen") == 0 || SDL_strcmp(name, "dummy") == 0;
@@ -169,6 +228,7 @@ class WindowHost final : public Host,
   void Present(const Frame& frame) override;
   void MovePointer(int x, int y) override;
   void ShowNotice(const std::string& text) override;
+  void SetDocument(const std::string& name, bool unsaved) override;
 
   void Poll(Device device, MachineInput& machine) override;
   void Idle(MachineInput& machine) override;
@@ -189,8 +249,15 @@ class WindowHost final : public Host,
   void SettleDeferredKey(MachineInput& machine);
   void SyncLocks(MachineInput& machine, uint16_t mod);
   void WindowClosed(MachineInput& machine);
-  SDL_Rect Destination() const;
+  bool HostKey(const SDL_KeyboardEvent& key);
+  bool Fullscreen() const;
+  void ToggleFullscreen();
+  void KeepWindowedPlace();
+  void WriteScreenshot();
+  std::string Title() const;
+  PictureRect Shown() const;
   bool ScreenPoint(int wx, int wy, int& x, int& y) const;
+  bool PrepareTexture(const PictureRect& shown);
   void Draw();
 
   WindowOptions options_;
@@ -198,7 +265,15 @@ class WindowHost final : public Host,
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0, textureHeight_ = 0;
+  bool textureStale_ = true;  // the texture does not hold the frame yet
+  Frame frame_;               // the frame last presented
   int frameWidth_ = 640, frameHeight_ = 400;
+  std::vector<int> columns_;  // the frame column each column of the sharp picture shows
+  WindowPlace windowed_;      // the window's place before fullscreen
+  std::string documentName_;
+  bool documentUnsaved_ = false;
+  // Keys the host took: their release is the host's too.
+  std::array<bool, SDL_NUM_SCANCODES> hostKeysDown_{};
   SDL_AudioDeviceID audio_ = 0;
   int idlePolls_ = 0;
   uint32_t lastPresent_ = 0;
@@ -243,24 +318,47 @@ bool WindowHost::Open(const WindowOptions& options, std::string& error) {
     }
     return false;
   }
-  int scale = options.scale;
-  if (scale <= 0) {
+  WindowPlace remembered;
+  const bool known = !options.placeFile.empty() && ReadWindowPlace(options.placeFile, remembered);
+  int width = 0, height = 0;
+  if (options.scale > 0) {
+    width = kShownWidth * options.scale;
+    height = kShownHeight * options.scale;
+  } else if (known) {
+    width = std::max(remembered.width, kSmallestWidth);
+    height = std::max(remembered.height, kSmallestHeight);
+  } else {
     SDL_DisplayMode mode;
-    scale = 1;
+    int scale = 1;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
       while ((scale + 1) * kShownWidth <= mode.w * 9 / 10 &&
              (scale + 1) * kShownHeight <= mode.h * 9 / 10 && scale < 3) {
         ++scale;
       }
     }
+    width = kShownWidth * scale;
+    height = kShownHeight * scale;
   }
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kShownWidth * scale, kShownHeight * scale, SDL_WINDOW_RESIZABLE);
+  // A remembered place on a display that is gone would put the window out of sight.
+  const bool placed = known && OnSomeDisplay(remembered.x, remembered.y, width);
+  const int x = placed ? remembered.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = placed ? remembered.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const bool fullscreen = options.fullscreen || (known && remembered.fullscreen);
+  window_ =
+      SDL_CreateWindow(options.title.c_str(), x, y, width, height,
+                       SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  windowed_ = WindowPlace{x, y, width, height, false};
+  SDL_Rect bounds;
+  if (!placed && SDL_GetDisplayBounds(0, &bounds) == 0) {
+    // Started in fullscreen: the window it leaves for stands in the middle of the display.
+    windowed_.x = bounds.x + (bounds.w - width) / 2;
+    windowed_.y = bounds.y + (bounds.h - height) / 2;
+  }
+  if (!fullscreen) KeepWindowedPlace();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) {
     error = SDL_GetError();
@@ -290,6 +388,14 @@ void WindowHost::Finish(int) {
   if (!options_.screenshot.empty()) {
     platform::ReplacePng(options_.screenshot, platform::ComposeVisibleFrame(true));
   }
+  if (window_ != nullptr && !options_.placeFile.empty()) {
+    // In fullscreen the place is the one it left; events of the change may still be on the way.
+    const bool fullscreen = Fullscreen();
+    if (!fullscreen) KeepWindowedPlace();
+    WindowPlace place = windowed_;
+    place.fullscreen = fullscreen;
+    WriteWindowPlace(options_.placeFile, place);
+  }
   const QuietStandardError quiet;
   if (audio_ != 0) SDL_CloseAudioDevice(audio_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -301,9 +407,23 @@ void WindowHost::Finish(int) {
 void WindowHost::ShowNotice(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
   if (window_ == nullptr) return;
-  SDL_SetWindowTitle(window_, (options_.title + " - " + text).c_str());
+  SDL_SetWindowTitle(window_, (Title() + " - " + text).c_str());
   noticeSince_ = NowMilliseconds();
   noticeShown_ = true;
+}
+
+void WindowHost::SetDocument(const std::string& name, bool unsaved) {
+  documentName_ = name;
+  documentUnsaved_ = unsaved;
+  // A notice standing in the title gives way to the new title when its time is up.
+  if (window_ != nullptr && !noticeShown_) SDL_SetWindowTitle(window_, Title().c_str());
+}
+
+// "*NAME - program" while there are changes not saved; the program alone before a name.
+std::string WindowHost::Title() const {
+  const std::string title =
+      documentName_.empty() ? options_.title : documentName_ + " - " + options_.title;
+  return documentUnsaved_ ? "*" + title : title;
 }
 
 bool WindowHost::WantsFrame() {
@@ -313,49 +433,80 @@ bool WindowHost::WantsFrame() {
 
 void WindowHost::Present(const Frame& frame) {
   lastPresent_ = NowMilliseconds();
-  if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                 frame.width, frame.height);
-    textureWidth_ = frame.width;
-    textureHeight_ = frame.height;
-  }
+  frame_ = frame;
   frameWidth_ = frame.width;
   frameHeight_ = frame.height;
-  if (texture_ == nullptr) return;
-  SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
+  textureStale_ = true;
   Draw();
+}
+
+PictureRect WindowHost::Shown() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return FitPicture(w, h, frameWidth_, frameHeight_, options_.smooth);
+}
+
+// Sharp pixels are scaled here, one output pixel for one texture pixel, so that each window pixel
+// shows the screen pixel FramePixelAt says; smooth ones by the renderer from the frame itself.
+bool WindowHost::PrepareTexture(const PictureRect& shown) {
+  const int width = options_.smooth ? frame_.width : shown.width;
+  const int height = options_.smooth ? frame_.height : shown.height;
+  if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    textureWidth_ = width;
+    textureHeight_ = height;
+    textureStale_ = true;
+    if (texture_ == nullptr) return false;
+    SDL_SetTextureScaleMode(texture_, options_.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  if (!textureStale_) return true;
+  textureStale_ = false;
+  if (options_.smooth) {
+    SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
+    return true;
+  }
+  void* data = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &data, &pitch) != 0) return false;
+  columns_.resize(static_cast<size_t>(width));
+  for (int column = 0; column < width; ++column) {
+    columns_[static_cast<size_t>(column)] = FramePixelAt(column, width, frame_.width);
+  }
+  auto* bytes = static_cast<uint8_t*>(data);
+  int previous = -1;
+  for (int row = 0; row < height; ++row) {
+    auto* out = reinterpret_cast<uint32_t*>(bytes + static_cast<ptrdiff_t>(row) * pitch);
+    const int source = FramePixelAt(row, height, frame_.height);
+    if (source == previous) {
+      std::memcpy(out, bytes + static_cast<ptrdiff_t>(row - 1) * pitch,
+                  static_cast<size_t>(width) * 4);
+      continue;
+    }
+    const uint32_t* in = frame_.pixels.data() + static_cast<ptrdiff_t>(source) * frame_.width;
+    for (int column = 0; column < width; ++column)
+      out[column] = in[columns_[static_cast<size_t>(column)]];
+    previous = source;
+  }
+  SDL_UnlockTexture(texture_);
+  return true;
 }
 
 void WindowHost::Draw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (texture_ != nullptr) {
-    const SDL_Rect dest = Destination();
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  const bool framed = frame_.width > 0 && frame_.height > 0 &&
+                      frame_.pixels.size() == static_cast<size_t>(frame_.width) * frame_.height;
+  if (framed) {
+    const PictureRect shown = Shown();
+    if (PrepareTexture(shown)) {
+      const SDL_Rect dest{shown.x, shown.y, shown.width, shown.height};
+      SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+    }
   }
   SDL_RenderPresent(renderer_);
-}
-
-SDL_Rect WindowHost::Destination() const {
-  int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  // A whole multiple of the 4:3 picture where one fits, else the largest 4:3 picture.
-  int shownW = 0;
-  int shownH = 0;
-  const int whole = std::min(w / kShownWidth, h / kShownHeight);
-  if (whole >= 1) {
-    shownW = kShownWidth * whole;
-    shownH = kShownHeight * whole;
-  } else if (w * kShownHeight <= h * kShownWidth) {
-    shownW = w;
-    shownH = w * kShownHeight / kShownWidth;
-  } else {
-    shownH = h;
-    shownW = h * kShownWidth / kShownHeight;
-  }
-  return SDL_Rect{(w - shownW) / 2, (h - shownH) / 2, std::max(shownW, 1), std::max(shownH, 1)};
 }
 
 bool WindowHost::ScreenPoint(int wx, int wy, int& x, int& y) const {
@@ -367,9 +518,9 @@ bool WindowHost::ScreenPoint(int wx, int wy, int& x, int& y) const {
     wx = wx * outW / windowW;
     wy = wy * outH / windowH;
   }
-  const SDL_Rect dest = Destination();
-  x = std::clamp((wx - dest.x) * frameWidth_ / dest.w, 0, frameWidth_ - 1);
-  y = std::clamp((wy - dest.y) * frameHeight_ / dest.h, 0, frameHeight_ - 1);
+  const PictureRect shown = Shown();
+  x = FramePixelAt(wx - shown.x, shown.width, frameWidth_);
+  y = FramePixelAt(wy - shown.y, shown.height, frameHeight_);
   return true;
 }
 
@@ -378,10 +529,10 @@ void WindowHost::MovePointer(int x, int y) {
   int windowW = 0, windowH = 0, outW = 0, outH = 0;
   SDL_GetWindowSize(window_, &windowW, &windowH);
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const SDL_Rect dest = Destination();
-  // The centre of the screen pixel, back in window points.
-  int wx = dest.x + (2 * x + 1) * dest.w / (2 * frameWidth_);
-  int wy = dest.y + (2 * y + 1) * dest.h / (2 * frameHeight_);
+  const PictureRect shown = Shown();
+  // The middle of the window pixels that show the screen pixel, back in window points.
+  int wx = shown.x + ShownPixelOf(x, shown.width, frameWidth_);
+  int wy = shown.y + ShownPixelOf(y, shown.height, frameHeight_);
   if (outW > 0 && outH > 0) {
     wx = wx * windowW / outW;
     wy = wy * windowH / outH;
@@ -413,7 +564,7 @@ void WindowHost::PumpEvents(MachineInput& machine) {
   if (TakeCloseRequest()) WindowClosed(machine);
   if (noticeShown_ && NowMilliseconds() - noticeSince_ >= kNoticeMilliseconds) {
     noticeShown_ = false;
-    SDL_SetWindowTitle(window_, options_.title.c_str());
+    SDL_SetWindowTitle(window_, Title().c_str());
   }
   if (!locksTaken_) {
     SyncLocks(machine, static_cast<uint16_t>(SDL_GetModState()));
@@ -496,6 +647,7 @@ void WindowHost::SyncLocks(MachineInput& machine, uint16_t mod) {
 }
 
 void WindowHost::HandleKey(const SDL_KeyboardEvent& key, MachineInput& machine) {
+  if (HostKey(key)) return;
   const ScanEntry* entry = FindScan(key.keysym.scancode);
   if (entry == nullptr) return;
   if (entry->scan == 0x45 || entry->scan == 0x3A) {
@@ -547,6 +699,81 @@ void WindowHost::HandleText(const char* text, MachineInput& machine) {
     machine.PushKey(static_cast<uint8_t>(code), deferred_.scan);
   }
   deferred_.active = false;
+}
+
+// The host's own keys, which no program of ours reads: fullscreen on Alt+Enter and F11, the
+// screenshot on Ctrl+F12. True when the key was one of them.
+bool WindowHost::HostKey(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  if (code < 0 || code >= SDL_NUM_SCANCODES) return false;
+  bool& down = hostKeysDown_[static_cast<size_t>(code)];
+  if (key.type == SDL_KEYUP) {
+    const bool taken = down;
+    down = false;
+    return taken;
+  }
+  const uint16_t mod = key.keysym.mod;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool alt = (mod & KMOD_ALT) != 0;
+  const bool fullscreenKey =
+      options_.fullscreenKeys &&
+      (code == SDL_SCANCODE_F11 || (code == SDL_SCANCODE_RETURN && alt && !ctrl));
+  const bool screenshotKey = code == SDL_SCANCODE_F12 && ctrl && !alt;
+  if (!fullscreenKey && !screenshotKey) return false;
+  down = true;
+  if (key.repeat != 0) return true;
+  if (fullscreenKey) ToggleFullscreen();
+  if (screenshotKey) WriteScreenshot();
+  return true;
+}
+
+bool WindowHost::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowHost::ToggleFullscreen() {
+  const bool leaving = Fullscreen();
+  if (!leaving) KeepWindowedPlace();
+  SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  Draw();
+}
+
+void WindowHost::KeepWindowedPlace() {
+  const uint32_t flags = SDL_GetWindowFlags(window_);
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+// The visible screen as the headless host's screenshot has it, into the pictures folder under
+// the date and time.
+void WindowHost::WriteScreenshot() {
+  const std::string pictures = UserPicturesFolder();
+  const fs::path folder =
+      pictures.empty() ? fs::path(options_.screenshotFallback) : fs::path(pictures) / "tracelin";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
+  std::string path;
+  for (int copy = 1; copy < 1000; ++copy) {
+    const std::string name =
+        std::string("tracelin-") + stamp + (copy > 1 ? "-" + std::to_string(copy) : "") + ".png";
+    path = (folder / name).lexically_normal().string();
+    if (!fs::exists(path, ec)) break;
+  }
+  const Frame frame = platform::ComposeVisibleFrame(true);
+  const auto fill = [&frame](int, const std::string& temporary) {
+    return platform::WritePng(temporary, frame);
+  };
+  if (platform::ReplaceHostFile(path, fill) == platform::Replacement::Done) {
+    ShowNotice(path);
+  } else {
+    ShowNotice("cannot write a screenshot into " + folder.string());
+  }
 }
 
 void WindowHost::WindowClosed(MachineInput& machine) {

@@ -1,11 +1,14 @@
 // The window host: SDL2 for the window, the keyboard, the mouse and the sound.
 //
-// The window shows the visible video page scaled to a 4:3 picture (so that the 640 x 200 and
-// 640 x 350 modes keep the shape of the monitor), by a whole factor where one fits. Keys become
-// PC keys for the emulated BIOS; characters come from the host's keyboard layout. The host
-// pointer is hidden over the window and drives the mouse driver, so that the program's own
-// pointer sits where the host pointer is. Closing the window reaches the program as its exit key
-// (F10); a second close within two seconds ends the program at once.
+// The window shows the visible video page as a 4:3 picture (so that the 640 x 200 and 640 x 350
+// modes keep the shape of the monitor), as large as the window holds, letterboxed
+// (picture_fit.h). Keys become PC keys for the emulated BIOS; characters come from the host's
+// keyboard layout. The host keeps a few keys no program of ours uses: Alt+Enter and F11 toggle
+// fullscreen (unless the options give them away) and Ctrl+F12 writes a screenshot into the
+// pictures folder. The host pointer is hidden over the window and drives the mouse driver, so
+// that the program's own pointer sits where the host pointer is. Closing the window reaches the
+// program as its exit key (F10); a second close within two seconds ends the program at once.
+// The title names the program and its document, with a * while that has changes not saved.
 #pragma once
 
 #include <memory>
@@ -19,9 +22,16 @@ struct WindowOptions {
   std::string title = "TRACELIN";
   std::string soundLog;    // tunes appended one per line; empty for none
   std::string screenshot;  // the visible screen as a PNG when the program ends; empty for none
-  int scale = 0;           // initial window scale; 0 chooses one to fit the desktop
-  bool sound = true;       // off: the tunes take their time silently
-  int volume = 100;        // 0 .. 100
+  int scale = 0;      // initial window scale; 0: the remembered size, or one to fit the desktop
+  bool sound = true;  // off: the tunes take their time silently
+  int volume = 100;   // 0 .. 100
+  bool fullscreen = false;  // start in fullscreen whatever was remembered
+  bool smooth = false;      // smooth scaling instead of sharp pixels
+  bool fullscreenKeys =
+      true;               // Alt+Enter and F11 toggle fullscreen; false gives them to the program
+  std::string placeFile;  // where the window's place is remembered; empty for nowhere
+  // The screenshot key's folder when the user has no pictures folder.
+  std::string screenshotFallback;
 };
 
 // Opens the window. Gives null (with the reason in error) when no window can be opened.
