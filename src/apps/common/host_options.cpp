@@ -399,22 +399,30 @@ std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::str
   if (options.headless || options.batch) {
     host::HeadlessOptions headless;
     if (!options.events.empty()) {
-      // Its text is kept while it runs: one far larger than any session is refused, not read.
-      constexpr uintmax_t kLargestEventScript = uintmax_t{64} << 20;
-      std::error_code ec;
-      const uintmax_t size = fs::file_size(options.events, ec);
+      // Its text is kept while it runs: one far larger than any session is refused, not read
+      // whole (a pipe or a device is read only that far).
+      constexpr std::streamsize kLargestEventScript = std::streamsize{64} << 20;
       std::ifstream file(options.events, std::ios::binary);
-      if (!file || ec) {
+      if (!file) {
         error = "cannot read the event script " + options.events;
         return nullptr;
       }
-      if (size > kLargestEventScript) {
+      std::error_code ec;
+      if (fs::is_regular_file(options.events, ec) &&
+          fs::file_size(options.events, ec) > static_cast<uintmax_t>(kLargestEventScript)) {
         error = "the event script " + options.events + " is larger than 64 MB";
         return nullptr;
       }
-      std::ostringstream text;
-      text << file.rdbuf();
-      headless.eventScript = text.str();
+      std::string text;
+      char piece[65536];
+      while (file.read(piece, sizeof piece) || file.gcount() > 0) {
+        text.append(piece, static_cast<size_t>(file.gcount()));
+        if (static_cast<std::streamsize>(text.size()) > kLargestEventScript) {
+          error = "the event script " + options.events + " is larger than 64 MB";
+          return nullptr;
+        }
+      }
+      headless.eventScript = std::move(text);
     }
     headless.screenshot = options.screenshot;
     headless.soundLog = options.soundLog;
