@@ -13,7 +13,6 @@
 #include "platform/dos/dos_files.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host_signals.h"
-#include "platform/host/sdl/sdl_host.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "platform/machine.h"
 
@@ -304,6 +303,8 @@ fs::path DataDirectory() {
 
 }  // namespace
 
+host::WindowOpener OpenWindow = nullptr;
+
 std::string DefaultDriveC() { return (DataDirectory() / "C").string(); }
 
 std::string WindowPlaceFile(const std::string& name) {
@@ -462,7 +463,11 @@ std::unique_ptr<host::Host> StartHost(const HostOptions& options, const std::str
     window.fullscreenKeys = options.fullscreenKeys;
     window.placeFile = WindowPlaceFile(title);
     window.screenshotFallback = DefaultScreenshotFolder();
-    started = host::OpenWindowHost(window, error);
+    if (OpenWindow != nullptr) {
+      started = OpenWindow(window, error);
+    } else {
+      error = "this program opens no window";
+    }
     if (!started) {
       error = "no display to open a window on (" + error +
               "); --headless runs without a window, --terminal runs a text-mode program in "

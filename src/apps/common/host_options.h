@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "platform/host/window_options.h"
 
 namespace apps {
 
@@ -97,6 +98,10 @@ void PreferTerminalHost();
 
 // Exit status of a program that found no display to open its window on.
 constexpr int kNoDisplayStatus = 1;
+
+// The window host's opener of a program that can open a window, set by its main before
+// StartProgram; a batch program links no window libraries and leaves it null.
+extern host::WindowOpener OpenWindow;
 
 // Starts the backend the options choose and attaches it. Null with a message when it cannot;
 // noDisplay then tells whether it was for want of a display.

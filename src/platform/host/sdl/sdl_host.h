@@ -15,24 +15,9 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "platform/host/window_options.h"
 
 namespace host {
-
-struct WindowOptions {
-  std::string title = "TRACELIN";
-  std::string soundLog;    // tunes appended one per line; empty for none
-  std::string screenshot;  // the visible screen as a PNG when the program ends; empty for none
-  int scale = 0;      // initial window scale; 0: the remembered size, or one to fit the desktop
-  bool sound = true;  // off: the tunes take their time silently
-  int volume = 100;   // 0 .. 100
-  bool fullscreen = false;  // start in fullscreen whatever was remembered
-  bool smooth = false;      // smooth scaling instead of sharp pixels
-  bool fullscreenKeys =
-      true;               // Alt+Enter and F11 toggle fullscreen; false gives them to the program
-  std::string placeFile;  // where the window's place is remembered; empty for nowhere
-  // The screenshot key's folder when the user has no pictures folder.
-  std::string screenshotFallback;
-};
 
 // Opens the window. Gives null (with the reason in error) when no window can be opened.
 std::unique_ptr<Host> OpenWindowHost(const WindowOptions& options, std::string& error);
