@@ -19,7 +19,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/harness" "$tmp/c"
 cp "$here/tests/fixtures/config/adapter1/TRACELIN.CFG" "$tmp/c/"
-export SDL_AUDIODRIVER=dummy
+# The dummy driver by default; SDL_AUDIODRIVER=disk (SDL_DISKAUDIOFILE=/dev/null) stands in for a
+# sound card where there is none, a device that takes samples all the time it is open.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   harness=$1 tracelin=$2 tmp=$3 seconds=$4
   hz=$(getconf CLK_TCK)

@@ -157,7 +157,10 @@ Replacement ReplaceHostFile(
     ::unlink(temporary.c_str());
     return Replacement::NotWritten;
   }
-  if (::rename(temporary.c_str(), hostPath.c_str()) != 0) {
+  const bool renamed = ::rename(temporary.c_str(), hostPath.c_str()) == 0;
+  // Our own changes never wait for the directory's times to show them.
+  ForgetListings();
+  if (!renamed) {
     ::unlink(temporary.c_str());
     return Replacement::NotRenamed;
   }
@@ -200,6 +203,7 @@ int16_t AppendToFile(const std::string& path, const std::string& bytes) {
   if (const int16_t status = ResolveForWriting(path, file); status != kDosOk) return status;
   const int descriptor =
       ::open(file.hostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (!file.exists) ForgetListings();
   if (descriptor < 0) return kDosAccessDenied;
   const bool written = WriteAll(descriptor, bytes.data(), bytes.size());
   return ::close(descriptor) == 0 && written ? kDosOk : kDosWriteFault;
@@ -209,7 +213,9 @@ int16_t DeleteFile(const std::string& path) {
   ResolvedPath file;
   if (const int16_t status = ResolveFile(path, file); status != kDosOk) return status;
   if (Config.drives[file.drive].readOnly) return kDosWriteProtected;
-  return ::unlink(file.hostEntry.c_str()) == 0 ? kDosOk : kDosAccessDenied;
+  const bool removed = ::unlink(file.hostEntry.c_str()) == 0;
+  ForgetListings();
+  return removed ? kDosOk : kDosAccessDenied;
 }
 
 int16_t RenameFile(const std::string& from, const std::string& to) {
@@ -221,8 +227,9 @@ int16_t RenameFile(const std::string& from, const std::string& to) {
   if (target.drive != source.drive) return kDosNotSameDevice;
   if (target.exists || target.name.empty()) return kDosAccessDenied;
   if (Config.drives[source.drive].readOnly) return kDosWriteProtected;
-  return ::rename(source.hostEntry.c_str(), target.hostEntry.c_str()) == 0 ? kDosOk
-                                                                           : kDosAccessDenied;
+  const bool renamed = ::rename(source.hostEntry.c_str(), target.hostEntry.c_str()) == 0;
+  ForgetListings();
+  return renamed ? kDosOk : kDosAccessDenied;
 }
 
 bool FileExists(const std::string& path) {
