@@ -103,11 +103,9 @@ std::shared_ptr<const DirectoryNames> Relist(const std::string& hostDirectory) {
 }
 
 const std::string* FindName(const DirectoryNames& names, const std::string& dosName) {
-  const auto place = std::lower_bound(
-      names.begin(), names.end(), dosName,
-      [](const std::pair<std::string, std::string>& item, const std::string& name) {
-        return item.first < name;
-      });
+  const auto place = std::lower_bound(names.begin(), names.end(), dosName,
+                                      [](const std::pair<std::string, std::string>& item,
+                                         const std::string& name) { return item.first < name; });
   return place != names.end() && place->first == dosName ? &place->second : nullptr;
 }
 
@@ -318,7 +316,9 @@ std::shared_ptr<const DirectoryNames> ListDirectory(const std::string& hostDirec
 
 void ForgetListings() { Listings.clear(); }
 
-std::string DriveHostRoot(int drive) { return DriveMapped(drive) ? DriveRoot(drive) : std::string(); }
+std::string DriveHostRoot(int drive) {
+  return DriveMapped(drive) ? DriveRoot(drive) : std::string();
+}
 
 int16_t ExamineEntry(const std::string& root, const std::string& hostDirectory,
                      const std::string& dosName, const std::string& hostName, HostEntry& entry) {

@@ -133,8 +133,8 @@ void FindFirst(std::string& line, int16_t& status) {
   if (!DosPathOf(directory).empty()) {
     ResolvedPath parent;
     if (ResolvePath(directoryPart + "..", parent) == kDosOk) {
-      for (HostEntry entry : {DirectoryItself(".", directory.hostPath),
-                              DirectoryItself("..", parent.hostPath)}) {
+      for (HostEntry entry :
+           {DirectoryItself(".", directory.hostPath), DirectoryItself("..", parent.hostPath)}) {
         if (MatchesPattern(search.pattern, entry.dosName)) search.leading.push_back(entry);
       }
     }
