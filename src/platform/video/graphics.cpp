@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -57,6 +59,24 @@ size_t At(int64_t x, int64_t y) {
 // Only a drawing on the page being shown changes what can be seen.
 void NoteDrawn() {
   if (Video.drawingPage == Video.displayPage) TouchVideo();
+}
+
+// The cross offset floor((2 step across + length) / (2 length)) of a line's step and its
+// remainder; in 64 bits unless the product needs more, as only lines far off the screen do.
+void CrossOffset(int64_t step, int64_t across, int64_t length, int64_t& offset,
+                 int64_t& remainder) {
+  const int64_t twoLength = 2 * length;
+  int64_t product = 0;
+  int64_t numerator = 0;
+  if (!__builtin_mul_overflow(2 * step, across, &product) &&
+      !__builtin_add_overflow(product, length, &numerator)) {
+    offset = numerator / twoLength;
+    remainder = numerator % twoLength;
+    return;
+  }
+  const WideInt wide = WideInt{2} * step * across + length;
+  offset = static_cast<int64_t>(wide / twoLength);
+  remainder = static_cast<int64_t>(wide % twoLength);
 }
 
 bool StyleBit(uint16_t style, int64_t step) { return ((style >> (15 - (step & 15))) & 1) != 0; }
@@ -111,6 +131,78 @@ uint8_t GatherPlane(uint64_t eightColours, int plane) {
   return static_cast<uint8_t>((bits * 0x8040201008040201ULL) >> 56);
 }
 
+// A fill's run ends where a pixel has the border colour or is marked as filled. These find such
+// pixels eight at a time: a byte of the border colour becomes a zero byte after an exclusive-or,
+// and the masks below flag zero and non-zero bytes exactly, each in its top bit.
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr uint64_t kSevenBits = 0x7F7F7F7F7F7F7F7FULL;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+uint64_t NonZeroBytes(uint64_t word) {
+  return (((word & kSevenBits) + kSevenBits) | word) & kHighBits;
+}
+
+uint64_t Load8(const uint8_t* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, 8);
+  return word;
+}
+
+// The top bit of each byte of the eight pixels at column that close a run.
+uint64_t ClosedBytes(const uint8_t* pixels, const uint8_t* marks, int column, uint64_t border) {
+  return (~NonZeroBytes(Load8(pixels + column) ^ border) & kHighBits) |
+         NonZeroBytes(Load8(marks + column));
+}
+
+bool Closed(const uint8_t* pixels, const uint8_t* marks, int column, uint8_t border) {
+  return pixels[column] == border || marks[column] != 0;
+}
+
+// The leftmost column of the open run through from, not left of left.
+int OpenLeftEnd(const uint8_t* pixels, const uint8_t* marks, int from, int left, uint8_t border) {
+  int column = from;
+  if constexpr (kLittleEndian) {
+    const uint64_t pattern = border * kLowBits;
+    while (column - 8 >= left) {
+      const uint64_t closed = ClosedBytes(pixels, marks, column - 8, pattern);
+      if (closed != 0) return column - 8 + (63 - __builtin_clzll(closed)) / 8 + 1;
+      column -= 8;
+    }
+  }
+  while (column > left && !Closed(pixels, marks, column - 1, border)) --column;
+  return column;
+}
+
+// The rightmost column of the open run through from, not right of right.
+int OpenRightEnd(const uint8_t* pixels, const uint8_t* marks, int from, int right, uint8_t border) {
+  int column = from;
+  if constexpr (kLittleEndian) {
+    const uint64_t pattern = border * kLowBits;
+    while (column + 8 <= right) {
+      const uint64_t closed = ClosedBytes(pixels, marks, column + 1, pattern);
+      if (closed != 0) return column + __builtin_ctzll(closed) / 8;
+      column += 8;
+    }
+  }
+  while (column < right && !Closed(pixels, marks, column + 1, border)) ++column;
+  return column;
+}
+
+// The first open column from column to last; last + 1 when there is none.
+int FirstOpen(const uint8_t* pixels, const uint8_t* marks, int column, int last, uint8_t border) {
+  if constexpr (kLittleEndian) {
+    const uint64_t pattern = border * kLowBits;
+    while (column + 7 <= last) {
+      const uint64_t open = ~ClosedBytes(pixels, marks, column, pattern) & kHighBits;
+      if (open != 0) return column + __builtin_ctzll(open) / 8;
+      column += 8;
+    }
+  }
+  while (column <= last && Closed(pixels, marks, column, border)) ++column;
+  return column;
+}
+
 // Fills the region of the seed; the row pattern for row y is Graphics.tileRows at
 // (y mod patternRows) x width. The caller has checked CanDraw.
 void FillRegion(int x, int y, int border, int patternRows) {
@@ -139,15 +231,8 @@ void FillRegion(int x, int y, int border, int patternRows) {
     const size_t base = static_cast<size_t>(row) * width;
     const uint8_t* pixelRow = pixels + base;
     const uint8_t* markRow = marks.data() + base;
-    runLeft = from;
-    while (runLeft > left && pixelRow[runLeft - 1] != borderColour && markRow[runLeft - 1] == 0) {
-      --runLeft;
-    }
-    runRight = from;
-    while (runRight < right && pixelRow[runRight + 1] != borderColour &&
-           markRow[runRight + 1] == 0) {
-      ++runRight;
-    }
+    runLeft = OpenLeftEnd(pixelRow, markRow, from, left, borderColour);
+    runRight = OpenRightEnd(pixelRow, markRow, from, right, borderColour);
     const size_t length = static_cast<size_t>(runRight - runLeft + 1);
     const size_t patternBase = static_cast<size_t>(row % patternRows) * width;
     std::memcpy(pixels + base + runLeft, pattern + patternBase + runLeft, length);
@@ -175,10 +260,8 @@ void FillRegion(int x, int y, int border, int patternRows) {
     const size_t base = static_cast<size_t>(span.y) * width;
     int column = span.left;
     while (column <= span.right) {
-      if (pixels[base + column] == borderColour || marks[base + column] != 0) {
-        ++column;
-        continue;
-      }
+      column = FirstOpen(pixels + base, marks.data() + base, column, span.right, borderColour);
+      if (column > span.right) break;
       paintRun(span.y, column, runLeft, runRight);
       push(runLeft, runRight, span.y + span.direction, span.direction);
       // Back towards the row the span came from, only where this run reaches past it: below
@@ -380,10 +463,53 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
   // The cross offset of step i is floor((2 i across + length) / (2 length)); keep its remainder.
   const int64_t twoLength = 2 * length;
   const int64_t twoAcross = 2 * across;
-  const WideInt numerator = WideInt{2} * first * across + length;
-  int64_t offset = static_cast<int64_t>(numerator / twoLength);
-  int64_t remainder = static_cast<int64_t>(numerator % twoLength);
+  int64_t offset = 0;
+  int64_t remainder = 0;
+  CrossOffset(first, across, length, offset, remainder);
   uint8_t* pixels = Pixels();
+  // The offset only grows, so when the first and last steps lie within the viewport across,
+  // every step does: those lines need no test per pixel.
+  int64_t lastOffset = 0;
+  int64_t lastRemainder = 0;
+  CrossOffset(last, across, length, lastOffset, lastRemainder);
+  const int64_t crossFirst = crossStart + crossStep * offset;
+  const int64_t crossLast = crossStart + crossStep * lastOffset;
+  if (crossFirst >= crossLow && crossFirst <= crossHigh && crossLast >= crossLow &&
+      crossLast <= crossHigh) {
+    const int64_t width = Graphics.width;
+    const std::ptrdiff_t alongStep = xMain ? mainStep : mainStep * width;
+    const std::ptrdiff_t acrossStep = xMain ? crossStep * width : crossStep;
+    const int64_t mainFirst = mainStart + mainStep * first;
+    uint8_t* at = pixels + (xMain ? At(mainFirst, crossFirst) : At(crossFirst, mainFirst));
+    int64_t count = last - first + 1;
+    if (style == 0xFFFF) {
+      while (count-- > 0) {
+        *at = drawn;
+        at += alongStep;
+        remainder += twoAcross;
+        if (remainder >= twoLength) {
+          remainder -= twoLength;
+          at += acrossStep;
+        }
+      }
+    } else {
+      // The style turned so that its top bit belongs to the first step drawn.
+      auto mask = static_cast<uint16_t>((style << (first & 15)) | (style >> (16 - (first & 15))));
+      while (count-- > 0) {
+        if ((mask & 0x8000) != 0) *at = drawn;
+        mask = static_cast<uint16_t>((mask << 1) | (mask >> 15));
+        at += alongStep;
+        remainder += twoAcross;
+        if (remainder >= twoLength) {
+          remainder -= twoLength;
+          at += acrossStep;
+        }
+      }
+    }
+    NoteDrawn();
+    if (Observer != nullptr) Observer->LineDrawn(x1, y1, x2, y2, drawn, style);
+    return;
+  }
   int64_t mainAt = mainStart + mainStep * first;
   for (int64_t i = first; i <= last; ++i) {
     if (StyleBit(style, i)) {
@@ -557,6 +683,51 @@ void PutImage(int x, int y, const PlanarImage& image, PutAction action) {
   }
   NoteDrawn();
   if (Observer != nullptr) Observer->ImagePut(x, y, image, action);
+}
+
+void PutGlyph(int x, int y, const uint16_t* rowWords, int rows, int scaleY, int columns, int scaleX,
+              int colour, int planes) {
+  if (!CanDraw() || rows < 1 || scaleY < 1 || scaleX < 1 || planes < 1) return;
+  const int64_t width = int64_t{16} * scaleX;
+  if (width > 32767 || rows > 32767) return;  // no image of that size
+  columns = std::clamp(columns, 0, 16);
+  if (Observer != nullptr) {
+    // The observer records images, so it gets the one PutImage would have had.
+    PlanarImage image = PlanarImage::Blank(static_cast<int>(width), rows, planes);
+    for (int row = 0; row < rows; ++row) {
+      const uint16_t word = rowWords[row / scaleY];
+      for (int column = 0; column < columns; ++column) {
+        const int bit = column < 8 ? 7 - column : 15 - (column - 8);
+        if (((word >> bit) & 1) == 0) continue;
+        for (int k = 0; k < scaleX; ++k) image.SetPixelColour(column * scaleX + k, row, colour);
+      }
+    }
+    PutImage(x, y, image, PutAction::ExclusiveOr);
+    return;
+  }
+  const int64_t left = std::max<int64_t>(x, Graphics.viewLeft);
+  const int64_t right = std::min<int64_t>(int64_t{x} + width - 1, Graphics.viewRight);
+  const int64_t top = std::max<int64_t>(y, Graphics.viewTop);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + rows - 1, Graphics.viewBottom);
+  if (left > right || top > bottom) return;
+  const int shown = std::min({planes, Graphics.planes, 30});
+  const auto bits = static_cast<uint8_t>(colour & ((1 << shown) - 1));
+  uint8_t* pixels = Pixels();
+  if (bits != 0) {
+    for (int64_t screenY = top; screenY <= bottom; ++screenY) {
+      const uint16_t word = rowWords[(screenY - y) / scaleY];
+      if (word == 0) continue;
+      uint8_t* row = pixels + At(0, screenY);
+      for (int column = 0; column < columns; ++column) {
+        const int bit = column < 8 ? 7 - column : 15 - (column - 8);
+        if (((word >> bit) & 1) == 0) continue;
+        const int64_t from = std::max<int64_t>(int64_t{x} + int64_t{column} * scaleX, left);
+        const int64_t to = std::min<int64_t>(int64_t{x} + int64_t{column + 1} * scaleX - 1, right);
+        for (int64_t screenX = from; screenX <= to; ++screenX) row[screenX] ^= bits;
+      }
+    }
+  }
+  NoteDrawn();
 }
 
 }  // namespace platform

@@ -150,4 +150,12 @@ void GetImage(int x1, int y1, int x2, int y2, PlanarImage& image);
 // bits. An image that is not Whole() puts nothing.
 void PutImage(int x, int y, const PlanarImage& image, PutAction action);
 
+// Puts a glyph by exclusive-or exactly as PutImage(x, y, image, ExclusiveOr) puts an image of
+// 16 x scaleX by rows pixels and `planes` planes that holds the glyph in the planes of the
+// colour's bits: pixel row r shows glyph row r / scaleY of rowWords, whose bit column c (c below
+// columns, in the bit order of a PlanarImage word) covers scaleX pixels. The glyph goes straight
+// onto the screen; only an observer is given the image.
+void PutGlyph(int x, int y, const uint16_t* rowWords, int rows, int scaleY, int columns, int scaleX,
+              int colour, int planes);
+
 }  // namespace platform
