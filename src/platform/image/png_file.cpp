@@ -61,6 +61,8 @@ bool WritePng(const std::string& path, const host::Frame& frame) {
   int written = 0;
   if (PaletteOf(frame, indices, palette)) {
     image.format = PNG_FORMAT_RGB_COLORMAP;
+    // Quicker compression: for few colours the file is still far smaller than in RGB.
+    image.flags = PNG_IMAGE_FLAG_FAST;
     image.colormap_entries = static_cast<png_uint_32>(palette.size() / 3);
     written = png_image_write_to_file(&image, path.c_str(), 0, indices.data(), 0, palette.data());
   } else {

@@ -11,6 +11,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/video/graphics_observer.h"
 #include "platform/video/video_state.h"
 
@@ -131,9 +135,10 @@ uint8_t GatherPlane(uint64_t eightColours, int plane) {
   return static_cast<uint8_t>((bits * 0x8040201008040201ULL) >> 56);
 }
 
-// A fill's run ends where a pixel has the border colour or is marked as filled. These find such
-// pixels eight at a time: a byte of the border colour becomes a zero byte after an exclusive-or,
-// and the masks below flag zero and non-zero bytes exactly, each in its top bit.
+// A fill's run ends where a pixel has the border colour or is marked as filled by this fill. These
+// find such pixels sixteen at a time where the processor compares that many bytes at once, then
+// eight at a time: a byte of the border colour or of the mark becomes a zero byte
+// after an exclusive-or, and NonZeroBytes flags the other bytes exactly, each in its top bit.
 constexpr uint64_t kLowBits = 0x0101010101010101ULL;
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr uint64_t kSevenBits = 0x7F7F7F7F7F7F7F7FULL;
@@ -149,57 +154,116 @@ uint64_t Load8(const uint8_t* bytes) {
   return word;
 }
 
-// The top bit of each byte of the eight pixels at column that close a run.
-uint64_t ClosedBytes(const uint8_t* pixels, const uint8_t* marks, int column, uint64_t border) {
-  return (~NonZeroBytes(Load8(pixels + column) ^ border) & kHighBits) |
-         NonZeroBytes(Load8(marks + column));
+// The top bit of each byte of the eight pixels at column that close a run: border is the border
+// colour and mark this fill's mark, each in all eight bytes.
+uint64_t ClosedBytes(const uint8_t* pixels, const uint8_t* marks, int column, uint64_t border,
+                     uint64_t mark) {
+  return ~(NonZeroBytes(Load8(pixels + column) ^ border) &
+           NonZeroBytes(Load8(marks + column) ^ mark)) &
+         kHighBits;
 }
 
-bool Closed(const uint8_t* pixels, const uint8_t* marks, int column, uint8_t border) {
-  return pixels[column] == border || marks[column] != 0;
+#if defined(__SSE2__)
+// The same for sixteen pixels, one bit each, the leftmost lowest.
+unsigned ClosedBits(const uint8_t* pixels, const uint8_t* marks, int column, __m128i border,
+                    __m128i mark) {
+  const __m128i colours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + column));
+  const __m128i filled = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + column));
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(colours, border), _mm_cmpeq_epi8(filled, mark))));
+}
+#endif
+
+bool Closed(const uint8_t* pixels, const uint8_t* marks, int column, uint8_t border, uint8_t mark) {
+  return pixels[column] == border || marks[column] == mark;
 }
 
 // The leftmost column of the open run through from, not left of left.
-int OpenLeftEnd(const uint8_t* pixels, const uint8_t* marks, int from, int left, uint8_t border) {
+int OpenLeftEnd(const uint8_t* pixels, const uint8_t* marks, int from, int left, uint8_t border,
+                uint8_t mark) {
   int column = from;
+#if defined(__SSE2__)
+  {
+    const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
+    const __m128i marked = _mm_set1_epi8(static_cast<char>(mark));
+    while (column - 16 >= left) {
+      const unsigned closed = ClosedBits(pixels, marks, column - 16, borders, marked);
+      if (closed != 0) return column - 16 + (31 - __builtin_clz(closed)) + 1;
+      column -= 16;
+    }
+  }
+#endif
   if constexpr (kLittleEndian) {
     const uint64_t pattern = border * kLowBits;
+    const uint64_t marked = mark * kLowBits;
     while (column - 8 >= left) {
-      const uint64_t closed = ClosedBytes(pixels, marks, column - 8, pattern);
+      const uint64_t closed = ClosedBytes(pixels, marks, column - 8, pattern, marked);
       if (closed != 0) return column - 8 + (63 - __builtin_clzll(closed)) / 8 + 1;
       column -= 8;
     }
   }
-  while (column > left && !Closed(pixels, marks, column - 1, border)) --column;
+  while (column > left && !Closed(pixels, marks, column - 1, border, mark)) --column;
   return column;
 }
 
 // The rightmost column of the open run through from, not right of right.
-int OpenRightEnd(const uint8_t* pixels, const uint8_t* marks, int from, int right, uint8_t border) {
+int OpenRightEnd(const uint8_t* pixels, const uint8_t* marks, int from, int right, uint8_t border,
+                 uint8_t mark) {
   int column = from;
+#if defined(__SSE2__)
+  {
+    const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
+    const __m128i marked = _mm_set1_epi8(static_cast<char>(mark));
+    while (column + 32 <= right) {
+      const unsigned closed = ClosedBits(pixels, marks, column + 1, borders, marked) |
+                              ClosedBits(pixels, marks, column + 17, borders, marked) << 16;
+      if (closed != 0) return column + __builtin_ctz(closed);
+      column += 32;
+    }
+    while (column + 16 <= right) {
+      const unsigned closed = ClosedBits(pixels, marks, column + 1, borders, marked);
+      if (closed != 0) return column + __builtin_ctz(closed);
+      column += 16;
+    }
+  }
+#endif
   if constexpr (kLittleEndian) {
     const uint64_t pattern = border * kLowBits;
+    const uint64_t marked = mark * kLowBits;
     while (column + 8 <= right) {
-      const uint64_t closed = ClosedBytes(pixels, marks, column + 1, pattern);
+      const uint64_t closed = ClosedBytes(pixels, marks, column + 1, pattern, marked);
       if (closed != 0) return column + __builtin_ctzll(closed) / 8;
       column += 8;
     }
   }
-  while (column < right && !Closed(pixels, marks, column + 1, border)) ++column;
+  while (column < right && !Closed(pixels, marks, column + 1, border, mark)) ++column;
   return column;
 }
 
 // The first open column from column to last; last + 1 when there is none.
-int FirstOpen(const uint8_t* pixels, const uint8_t* marks, int column, int last, uint8_t border) {
+int FirstOpen(const uint8_t* pixels, const uint8_t* marks, int column, int last, uint8_t border,
+              uint8_t mark) {
+#if defined(__SSE2__)
+  {
+    const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
+    const __m128i marked = _mm_set1_epi8(static_cast<char>(mark));
+    while (column + 15 <= last) {
+      const unsigned open = ~ClosedBits(pixels, marks, column, borders, marked) & 0xFFFFu;
+      if (open != 0) return column + __builtin_ctz(open);
+      column += 16;
+    }
+  }
+#endif
   if constexpr (kLittleEndian) {
     const uint64_t pattern = border * kLowBits;
+    const uint64_t marked = mark * kLowBits;
     while (column + 7 <= last) {
-      const uint64_t open = ~ClosedBytes(pixels, marks, column, pattern) & kHighBits;
+      const uint64_t open = ~ClosedBytes(pixels, marks, column, pattern, marked) & kHighBits;
       if (open != 0) return column + __builtin_ctzll(open) / 8;
       column += 8;
     }
   }
-  while (column <= last && Closed(pixels, marks, column, border)) ++column;
+  while (column <= last && Closed(pixels, marks, column, border, mark)) ++column;
   return column;
 }
 
@@ -213,37 +277,58 @@ void FillRegion(int x, int y, int border, int patternRows) {
   const uint8_t borderColour = Masked(border);
   if (pixels[At(x, y)] == borderColour) return;
   const size_t width = static_cast<size_t>(Graphics.width);
-  std::vector<uint8_t>& marks = Graphics.fillMarks;
-  if (marks.size() != width * static_cast<size_t>(Graphics.height)) {
-    marks.assign(width * static_cast<size_t>(Graphics.height), 0);
+  std::vector<uint8_t>& markStore = Graphics.fillMarks;
+  if (markStore.size() != width * static_cast<size_t>(Graphics.height)) {
+    markStore.assign(width * static_cast<size_t>(Graphics.height), 0);
+    Graphics.fillGeneration = 0;
+  }
+  // A pixel is marked when its mark holds this fill's number, so no fill has to clear the marks
+  // of the one before; only when the numbers run out do they start afresh.
+  if (Graphics.fillGeneration == 255) {
+    std::fill(markStore.begin(), markStore.end(), 0);
+    Graphics.fillGeneration = 0;
   }
   std::vector<FillSpan>& spans = Graphics.fillSpans;
   spans.clear();
-  const uint8_t* pattern = Graphics.tileRows.data();
+  const uint8_t* const pattern = Graphics.tileRows.data();
   const int left = Graphics.viewLeft;
   const int right = Graphics.viewRight;
   const int top = Graphics.viewTop;
   const int bottom = Graphics.viewBottom;
-  int touchedLeft = x, touchedRight = x, touchedTop = y, touchedBottom = y;
+  // A fill of one colour writes its runs without reading a pattern. When that colour is nowhere
+  // in the viewport, every pixel of it met during the fill is one the fill painted: the pixels
+  // serve as their own marks.
+  const bool oneColour =
+      patternRows == 1 && std::all_of(Graphics.tileRows.begin(), Graphics.tileRows.end(),
+                                      [&](uint8_t colour) { return colour == pattern[0]; });
+  bool selfMarked = oneColour && pattern[0] != borderColour;
+  for (int row = top; selfMarked && row <= bottom; ++row) {
+    selfMarked = std::memchr(pixels + At(left, row), pattern[0],
+                             static_cast<size_t>(right - left + 1)) == nullptr;
+  }
+  const uint8_t mark = selfMarked ? pattern[0] : ++Graphics.fillGeneration;
+  uint8_t* const marks = selfMarked ? pixels : markStore.data();
 
   // Paints the open run of row `row` through column `from`; gives its ends.
-  auto paintRun = [&](int row, int from, int& runLeft, int& runRight) {
+  const auto paintRun = [=](int row, int from, int& runLeft, int& runRight)
+      __attribute__((always_inline)) {
     const size_t base = static_cast<size_t>(row) * width;
-    const uint8_t* pixelRow = pixels + base;
-    const uint8_t* markRow = marks.data() + base;
-    runLeft = OpenLeftEnd(pixelRow, markRow, from, left, borderColour);
-    runRight = OpenRightEnd(pixelRow, markRow, from, right, borderColour);
+    uint8_t* const pixelRow = pixels + base;
+    uint8_t* const markRow = marks + base;
+    runLeft = OpenLeftEnd(pixelRow, markRow, from, left, borderColour, mark);
+    runRight = OpenRightEnd(pixelRow, markRow, from, right, borderColour, mark);
     const size_t length = static_cast<size_t>(runRight - runLeft + 1);
-    const size_t patternBase = static_cast<size_t>(row % patternRows) * width;
-    std::memcpy(pixels + base + runLeft, pattern + patternBase + runLeft, length);
-    std::memset(marks.data() + base + runLeft, 1, length);
+    if (oneColour) {
+      std::memset(pixelRow + runLeft, pattern[0], length);
+    } else {
+      const size_t patternBase = static_cast<size_t>(row % patternRows) * width;
+      std::memcpy(pixelRow + runLeft, pattern + patternBase + runLeft, length);
+    }
+    if (!selfMarked) std::memset(markRow + runLeft, mark, length);
     if (observed) FilledRuns.push_back(FillRun{row, runLeft, runRight});
-    touchedLeft = std::min(touchedLeft, runLeft);
-    touchedRight = std::max(touchedRight, runRight);
-    touchedTop = std::min(touchedTop, row);
-    touchedBottom = std::max(touchedBottom, row);
   };
-  auto push = [&](int runLeft, int runRight, int row, int direction) {
+  const auto push = [&spans, top, bottom ](int runLeft, int runRight, int row, int direction)
+      __attribute__((always_inline)) {
     if (row >= top && row <= bottom && runLeft <= runRight) {
       spans.push_back(FillSpan{runLeft, runRight, row, direction});
     }
@@ -260,7 +345,7 @@ void FillRegion(int x, int y, int border, int patternRows) {
     const size_t base = static_cast<size_t>(span.y) * width;
     int column = span.left;
     while (column <= span.right) {
-      column = FirstOpen(pixels + base, marks.data() + base, column, span.right, borderColour);
+      column = FirstOpen(pixels + base, marks + base, column, span.right, borderColour, mark);
       if (column > span.right) break;
       paintRun(span.y, column, runLeft, runRight);
       push(runLeft, runRight, span.y + span.direction, span.direction);
@@ -271,11 +356,6 @@ void FillRegion(int x, int y, int border, int patternRows) {
       if (runRight > span.right + 1) push(span.right + 2, runRight, back, -span.direction);
       column = runRight + 2;
     }
-  }
-  // Leave every mark 0 for the next fill.
-  for (int row = touchedTop; row <= touchedBottom; ++row) {
-    std::memset(marks.data() + static_cast<size_t>(row) * width + touchedLeft, 0,
-                static_cast<size_t>(touchedRight - touchedLeft + 1));
   }
   NoteDrawn();
   if (observed) {

@@ -75,8 +75,10 @@ struct GraphicsState {
   // The viewport, inclusive; empty (everything clipped away) when left > right.
   int viewLeft = 0, viewTop = 0, viewRight = -1, viewBottom = -1;
   // Scratch of the flood fill, kept so that a fill allocates nothing: one mark per screen pixel
-  // (all 0 between fills), the runs to look at, and the tile expanded to whole screen rows.
+  // (the number of the fill that painted it, 1 to 255, or 0), the runs to look at, and the tile
+  // expanded to whole screen rows.
   std::vector<uint8_t> fillMarks;
+  uint8_t fillGeneration = 0;
   std::vector<FillSpan> fillSpans;
   std::vector<uint8_t> tileRows;
   std::vector<uint8_t> imageRow;  // PutImage's row of colours
