@@ -202,6 +202,18 @@ TEST_F(GraphicsFill, ANarrowWindingRegionIsFilledWhole) {
   EXPECT_EQ(Count(11), 101 * 61 - border);
 }
 
+// Far more fills than a mark can count, each in a box of its own: each still fills its region.
+TEST_F(GraphicsFill, EveryFillOfALongSeriesFillsItsRegion) {
+  for (int fill = 0; fill < 600; ++fill) {
+    const int left = 20 * (fill % 32), top = 10 * (fill / 32);
+    const int colour = 1 + fill % 3;
+    DrawBox(left, top, left + 19, top + 9, 4);
+    PutPixel(left + 1 + fill % 18, top + 1 + fill % 8, colour);  // the colour already inside
+    FloodFill(left + 10, top + 5, colour, 4);
+    ASSERT_EQ(Count(colour, left + 1, top + 1, left + 18, top + 8), 18 * 8) << "fill " << fill;
+  }
+}
+
 TEST_F(GraphicsFill, SeedOnTheBorderOrOutsideTheViewportFillsNothing) {
   DrawBox(10, 10, 50, 40, 4);
   FloodFill(10, 20, 2, 4);
@@ -528,19 +540,21 @@ TEST_F(GraphicsModel, LinesFollowTheDocumentedSteps) {
 
 TEST_F(GraphicsModel, FillsPaintTheFourConnectedRegionOfThePictureAsItWas) {
   for (int round = 0; round < 30; ++round) {
-    const int density = Between(0, 60);  // percent of border pixels
+    const int density = Between(0, 60);                      // percent of border pixels
+    const int colour = round % 7 == 0 ? 4 : Between(0, 15);  // at times the border colour itself
+    // Every other picture lacks the fill colour, every other has it here and there.
+    const bool withColour = round % 2 == 0;
     for (int y = 0; y < 480; ++y) {
       for (int x = 0; x < 640; ++x) {
         const bool wall = static_cast<int>(Next() % 100) < density;
-        Video.pixels[0][static_cast<size_t>(y) * 640 + x] =
-            static_cast<uint8_t>(wall               ? 4
-                                 : Next() % 16 == 4 ? 5
-                                                    : Next() % 16);
+        int pixel = wall ? 4 : static_cast<int>(Next() % 15);
+        if (!wall && pixel >= 4) ++pixel;  // 4 only in walls
+        if (!wall && !withColour && pixel == colour) pixel = colour == 0 ? 1 : 0;
+        Video.pixels[0][static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(pixel);
       }
     }
     SetViewport(Between(0, 40), Between(0, 40), Between(560, 639), Between(400, 479));
     const int seedX = Between(0, 639), seedY = Between(0, 479);
-    const int colour = round % 7 == 0 ? 4 : Between(0, 15);  // at times the border colour itself
     std::vector<uint8_t> expected = Screen();
     const std::vector<uint8_t> before = Screen();
     std::vector<bool> reached(before.size(), false);
@@ -567,6 +581,8 @@ TEST_F(GraphicsModel, FillsPaintTheFourConnectedRegionOfThePictureAsItWas) {
 }
 
 TEST_F(GraphicsModel, GlyphsGoOnAsTheirImagesWould) {
+  Scribble();
+  const std::vector<uint8_t> scribbled = Screen();
   for (int round = 0; round < 300; ++round) {
     SetViewport(Between(0, 300), Between(0, 200), Between(300, 639), Between(200, 479));
     const int scaleX = Between(1, 4), scaleY = Between(1, 4);
@@ -575,7 +591,7 @@ TEST_F(GraphicsModel, GlyphsGoOnAsTheirImagesWould) {
     const int x = Between(-80, 660), y = Between(-80, 500);
     std::vector<uint16_t> words(16);
     for (uint16_t& word : words) word = static_cast<uint16_t>(Next());
-    Scribble();
+    Video.pixels[0] = scribbled;
     PlanarImage image = PlanarImage::Blank(16 * scaleX, rows, planes);
     for (int row = 0; row < rows; ++row) {
       for (int column = 0; column < columns; ++column) {
@@ -587,7 +603,7 @@ TEST_F(GraphicsModel, GlyphsGoOnAsTheirImagesWould) {
     }
     PutImage(x, y, image, PutAction::ExclusiveOr);
     const std::vector<uint8_t> expected = Screen();
-    Scribble();
+    Video.pixels[0] = scribbled;
     PutGlyph(x, y, words.data(), rows, scaleY, columns, scaleX, colour, planes);
     ASSERT_EQ(Screen(), expected) << "round " << round;
   }
