@@ -235,10 +235,11 @@ int16_t ResolvePath(const std::string& path, ResolvedPath& resolved) {
     drive = letter - 'A';
     from = 2;
   }
-  if (const int16_t status = DriveStatus(drive); status != kDosOk) return status;
-
+  if (!DriveMapped(drive)) return kDosInvalidDrive;
   Walk walk;
-  walk.root = DriveRoot(drive);
+  // DriveStatus, with the root it finds kept for the walk.
+  if (!Config.drives[drive].absent) walk.root = DriveRoot(drive);
+  if (walk.root.empty()) return kDosNotReady;
   if (from >= path.size() || !IsSeparator(path[from])) {
     for (const std::string& part : SplitParts(Dos.currentDirectory[drive], 0)) {
       if (const int16_t status = walk.Enter(part); status != kDosOk) return status;

@@ -179,8 +179,8 @@ bool Closed(const uint8_t* pixels, const uint8_t* marks, int column, uint8_t bor
 }
 
 // The leftmost column of the open run through from, not left of left.
-int OpenLeftEnd(const uint8_t* pixels, const uint8_t* marks, int from, int left, uint8_t border,
-                uint8_t mark) {
+[[gnu::always_inline]] inline int OpenLeftEnd(const uint8_t* pixels, const uint8_t* marks, int from,
+                                              int left, uint8_t border, uint8_t mark) {
   int column = from;
 #if defined(__SSE2__)
   {
@@ -207,8 +207,8 @@ int OpenLeftEnd(const uint8_t* pixels, const uint8_t* marks, int from, int left,
 }
 
 // The rightmost column of the open run through from, not right of right.
-int OpenRightEnd(const uint8_t* pixels, const uint8_t* marks, int from, int right, uint8_t border,
-                 uint8_t mark) {
+[[gnu::always_inline]] inline int OpenRightEnd(const uint8_t* pixels, const uint8_t* marks,
+                                               int from, int right, uint8_t border, uint8_t mark) {
   int column = from;
 #if defined(__SSE2__)
   {
@@ -241,8 +241,8 @@ int OpenRightEnd(const uint8_t* pixels, const uint8_t* marks, int from, int righ
 }
 
 // The first open column from column to last; last + 1 when there is none.
-int FirstOpen(const uint8_t* pixels, const uint8_t* marks, int column, int last, uint8_t border,
-              uint8_t mark) {
+[[gnu::always_inline]] inline int FirstOpen(const uint8_t* pixels, const uint8_t* marks, int column,
+                                            int last, uint8_t border, uint8_t mark) {
 #if defined(__SSE2__)
   {
     const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
