@@ -19,7 +19,9 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/harness" "$tmp/c"
 cp "$here/tests/fixtures/config/adapter1/TRACELIN.CFG" "$tmp/c/"
-export SDL_AUDIODRIVER=dummy
+# The dummy driver by default; SDL_AUDIODRIVER=disk (SDL_DISKAUDIOFILE=/dev/null) stands in for a
+# sound card where there is none, a device that takes samples all the time it is open.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   harness=$1 tracelin=$2 tmp=$3 seconds=$4
   hz=$(getconf CLK_TCK)
@@ -30,9 +32,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     sleep "$seconds"
     read -r -a after < "/proc/$2/stat"
     local used=$(( (after[13] + after[14]) - (before[13] + before[14]) ))
-    awk -v name="$1" -v used="$used" -v hz="$hz" -v s="$seconds" "BEGIN {
+    # SDL names the thread of an open audio device SDLAudio...
+    local audio=$(cat /proc/$2/task/*/comm 2>/dev/null | grep -c "^SDLAudio" || true)
+    awk -v name="$1" -v used="$used" -v hz="$hz" -v s="$seconds" -v audio="$audio" "BEGIN {
       pct = 100 * used / hz / s
-      printf \"%s: idle CPU over %d s: %.2f %% of one core (aim below 2 %%)\n\", name, s, pct
+      printf \"%s: idle CPU over %d s: %.2f %% of one core (aim below 2 %%), audio threads %d\n\", name, s, pct, audio
       exit pct < 2 ? 0 : 1 }" || status=1
   }
   "$harness" --drive "C=$tmp/harness" --scale 1 18 &

@@ -32,19 +32,12 @@ void DrawGlyph(int16_t code, int16_t x, int16_t y, int16_t colour) {
   while (columns > 0 && x + scaleX * columns - 1 > Config.AreaRight) --columns;
   if (columns == 0) return;
 
-  // Each font column becomes scaleX image columns and each font row scaleY image rows; the
+  // Each font column becomes scaleX pixel columns and each font row scaleY pixel rows; the
   // colour's bits choose the planes that get the pixels.
   const GlyphTable& glyphs = Fonts.DefaultFontActive == 1 ? Fonts.DefaultGlyphs : Fonts.FontGlyphs;
-  platform::PlanarImage image = platform::PlanarImage::Blank(16 * scaleX, rows, Config.PlaneCount);
-  for (int row = 0; row < rows; ++row) {
-    const uint16_t word = glyphs[static_cast<size_t>(kGlyphRows * code + row / scaleY)];
-    for (int column = 0; column < columns; ++column) {
-      if (!GlyphPixel(word, column)) continue;
-      for (int k = 0; k < scaleX; ++k) image.SetPixelColour(column * scaleX + k, row, colour);
-    }
-  }
   toolkit::HidePointer();
-  platform::PutImage(x, y, image, platform::PutAction::ExclusiveOr);
+  platform::PutGlyph(x, y, &glyphs[static_cast<size_t>(kGlyphRows * code)], rows, scaleY, columns,
+                     scaleX, colour, Config.PlaneCount);
 }
 
 }  // namespace fonts

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "dos_test_fixture.h"
 #include "platform/machine.h"
@@ -191,6 +193,65 @@ TEST_F(DosDrives, StartDirectoryMustLeadToADirectory) {
     ResetDrives();
     EXPECT_EQ(Dos.currentDrive, 3);
     EXPECT_EQ(Dos.currentDirectory[3], k.current) << k.start;
+  }
+}
+
+// Another program changes the directory between two lookups: each change shows at the next one,
+// whether it comes long after the directory was listed (its times move on) or at once, within
+// the same tick of the file system's clock.
+TEST_F(DosDrives, ChangesByAnotherProgramShowAtTheNextLookup) {
+  const fs::path c = MapDrive('C');
+  const fs::path outside = base_ / "outside";
+  PutFile(outside / "OUT.TXT", "out");
+  struct Step {
+    void (*change)(const fs::path& c, const fs::path& outside);
+    const char* path;
+    const char* hostName;  // empty: no such entry
+  };
+  const Step steps[] = {
+      {[](const fs::path& d, const fs::path&) { PutFile(d / "new.txt", "1"); }, "C:\\NEW.TXT",
+       "new.txt"},
+      // A variant in capitals sorts first and takes the name over.
+      {[](const fs::path& d, const fs::path&) { PutFile(d / "NEW.TXT", "2"); }, "C:\\new.txt",
+       "NEW.TXT"},
+      {[](const fs::path& d, const fs::path&) { fs::remove(d / "NEW.TXT"); }, "C:\\NEW.TXT",
+       "new.txt"},
+      {[](const fs::path& d, const fs::path&) { fs::rename(d / "new.txt", d / "Moved.txt"); },
+       "C:\\NEW.TXT", ""},
+      {[](const fs::path&, const fs::path&) {}, "C:\\MOVED.TXT", "Moved.txt"},
+      {[](const fs::path& d, const fs::path&) { fs::create_directory(d / "Sub"); },
+       "C:\\SUB\\..\\MOVED.TXT", "Moved.txt"},
+      {[](const fs::path& d, const fs::path&) { PutFile(d / "Sub" / "in.txt", "3"); },
+       "C:\\SUB\\IN.TXT", "in.txt"},
+      {[](const fs::path& d, const fs::path& out) {
+         fs::remove(d / "Moved.txt");
+         fs::create_symlink(out / "OUT.TXT", d / "MOVED.TXT");
+       },
+       "C:\\MOVED.TXT", nullptr},  // now a link out of the drive: refused
+      {[](const fs::path& d, const fs::path&) { fs::remove_all(d / "Sub"); }, "C:\\SUB\\IN.TXT",
+       nullptr},
+  };
+  for (const bool atOnce : {false, true}) {
+    SCOPED_TRACE(atOnce ? "at once" : "after a pause");
+    for (const fs::path& entry : fs::directory_iterator(c)) fs::remove_all(entry);
+    ResetDrives();
+    for (const Step& step : steps) {
+      ResolvedPath before;
+      ResolvePath(step.path, before);
+      if (!atOnce) std::this_thread::sleep_for(std::chrono::milliseconds(120));
+      step.change(c, outside);
+      ResolvedPath resolved;
+      const int16_t status = ResolvePath(step.path, resolved);
+      if (step.hostName == nullptr) {
+        EXPECT_NE(status, kDosOk) << step.path;
+        continue;
+      }
+      ASSERT_EQ(status, kDosOk) << step.path;
+      EXPECT_EQ(resolved.exists, *step.hostName != '\0') << step.path;
+      if (resolved.exists) {
+        EXPECT_EQ(fs::path(resolved.hostEntry).filename(), step.hostName) << step.path;
+      }
+    }
   }
 }
 

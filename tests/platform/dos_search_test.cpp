@@ -183,6 +183,18 @@ TEST_F(DosSearch, PatternSelectsEntries) {
   }
 }
 
+TEST_F(DosSearch, EachSearchSeesTheDirectoryAsItIsNow) {
+  int16_t status = -1;
+  ASSERT_EQ(Names("C:\\DRAW\\*.*", status),
+            (std::vector<std::string>{".", "..", "NOTE.TXT", "PARTS", "PLAN.OBY"}));
+  // Changed by another program, not through the drive.
+  fs::remove(c_ / "Draw" / "NOTE.TXT");
+  PutFile(c_ / "Draw" / "added.txt", "x");
+  fs::create_symlink(base_ / "elsewhere.txt", c_ / "Draw" / "link.txt");
+  EXPECT_EQ(Names("C:\\DRAW\\*.*", status),
+            (std::vector<std::string>{".", "..", "ADDED.TXT", "PARTS", "PLAN.OBY"}));
+}
+
 TEST_F(DosSearch, SearchesRelativeToTheCurrentDirectory) {
   int16_t status = -1;
   ChangeDirectory("C:\\DRAW", status);

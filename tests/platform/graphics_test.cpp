@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -199,6 +200,18 @@ TEST_F(GraphicsFill, ANarrowWindingRegionIsFilledWhole) {
   const int border = Count(4);
   FloodFill(95, 55, 11, 4);
   EXPECT_EQ(Count(11), 101 * 61 - border);
+}
+
+// Far more fills than a mark can count, each in a box of its own: each still fills its region.
+TEST_F(GraphicsFill, EveryFillOfALongSeriesFillsItsRegion) {
+  for (int fill = 0; fill < 600; ++fill) {
+    const int left = 20 * (fill % 32), top = 10 * (fill / 32);
+    const int colour = 1 + fill % 3;
+    DrawBox(left, top, left + 19, top + 9, 4);
+    PutPixel(left + 1 + fill % 18, top + 1 + fill % 8, colour);  // the colour already inside
+    FloodFill(left + 10, top + 5, colour, 4);
+    ASSERT_EQ(Count(colour, left + 1, top + 1, left + 18, top + 8), 18 * 8) << "fill " << fill;
+  }
 }
 
 TEST_F(GraphicsFill, SeedOnTheBorderOrOutsideTheViewportFillsNothing) {
@@ -477,6 +490,123 @@ TEST_F(GraphicsPages, ASinglePageModeIgnoresPageOne) {
   EXPECT_EQ(Video.displayPage, 0);
   PutPixel(1, 1, 2);
   EXPECT_EQ(Video.pixels[0][641], 2);
+}
+
+// Random pictures, drawn by the library and by a plain model of each documented rule, must come
+// out the same pixel for pixel.
+class GraphicsModel : public GraphicsTest {
+ protected:
+  uint32_t Next() {
+    seed_ = seed_ * 1664525u + 1013904223u;
+    return seed_ >> 8;
+  }
+  int Between(int low, int high) { return low + static_cast<int>(Next() % (high - low + 1)); }
+  static std::vector<uint8_t> Screen() { return Video.pixels[Video.drawingPage]; }
+  static bool InView(int x, int y) {
+    return x >= Graphics.viewLeft && x <= Graphics.viewRight && y >= Graphics.viewTop &&
+           y <= Graphics.viewBottom;
+  }
+  uint32_t seed_ = 12345;
+};
+
+TEST_F(GraphicsModel, LinesFollowTheDocumentedSteps) {
+  const uint16_t styles[] = {0xFFFF, 0x8000, 0xF0F0, 0x1234, 0xAAAA};
+  for (int round = 0; round < 400; ++round) {
+    SetViewport(Between(-50, 300), Between(-50, 200), Between(200, 700), Between(150, 520));
+    const int x1 = Between(-300, 940), y1 = Between(-300, 780);
+    const int x2 = Between(-300, 940), y2 = Between(-300, 780);
+    const uint16_t style = styles[round % 5];
+    const int colour = Between(1, 15);
+    FillBox(0, 0, 639, 479, 0);
+    std::vector<uint8_t> expected = Screen();
+    const int dx = x2 - x1, dy = y2 - y1;
+    const bool xMain = std::abs(dx) >= std::abs(dy);
+    const int length = xMain ? std::abs(dx) : std::abs(dy);
+    const int across = xMain ? std::abs(dy) : std::abs(dx);
+    for (int i = 0; i <= length; ++i) {
+      const int along = length == 0 ? 0 : i;
+      const int side = length == 0 ? 0 : (2 * i * across + length) / (2 * length);
+      const int x = xMain ? x1 + (dx < 0 ? -along : along) : x1 + (dx < 0 ? -side : side);
+      const int y = xMain ? y1 + (dy < 0 ? -side : side) : y1 + (dy < 0 ? -along : along);
+      if (((style >> (15 - i % 16)) & 1) && InView(x, y)) {
+        expected[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(colour);
+      }
+    }
+    DrawLine(x1, y1, x2, y2, colour, style);
+    ASSERT_EQ(Screen(), expected) << x1 << "," << y1 << " to " << x2 << "," << y2 << " style "
+                                  << style << " round " << round;
+  }
+}
+
+TEST_F(GraphicsModel, FillsPaintTheFourConnectedRegionOfThePictureAsItWas) {
+  for (int round = 0; round < 30; ++round) {
+    const int density = Between(0, 60);                      // percent of border pixels
+    const int colour = round % 7 == 0 ? 4 : Between(0, 15);  // at times the border colour itself
+    // Every other picture lacks the fill colour, every other has it here and there.
+    const bool withColour = round % 2 == 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const bool wall = static_cast<int>(Next() % 100) < density;
+        int pixel = wall ? 4 : static_cast<int>(Next() % 15);
+        if (!wall && pixel >= 4) ++pixel;  // 4 only in walls
+        if (!wall && !withColour && pixel == colour) pixel = colour == 0 ? 1 : 0;
+        Video.pixels[0][static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(pixel);
+      }
+    }
+    SetViewport(Between(0, 40), Between(0, 40), Between(560, 639), Between(400, 479));
+    const int seedX = Between(0, 639), seedY = Between(0, 479);
+    std::vector<uint8_t> expected = Screen();
+    const std::vector<uint8_t> before = Screen();
+    std::vector<bool> reached(before.size(), false);
+    std::vector<std::pair<int, int>> todo;
+    if (InView(seedX, seedY) && before[static_cast<size_t>(seedY) * 640 + seedX] != 4) {
+      todo.emplace_back(seedX, seedY);
+      reached[static_cast<size_t>(seedY) * 640 + seedX] = true;
+    }
+    while (!todo.empty()) {
+      const auto [x, y] = todo.back();
+      todo.pop_back();
+      expected[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(colour);
+      for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+        const size_t at = static_cast<size_t>(ny) * 640 + nx;
+        if (InView(nx, ny) && !reached[at] && before[at] != 4) {
+          reached[at] = true;
+          todo.emplace_back(nx, ny);
+        }
+      }
+    }
+    FloodFill(seedX, seedY, colour, 4);
+    ASSERT_EQ(Screen(), expected) << "round " << round << " density " << density;
+  }
+}
+
+TEST_F(GraphicsModel, GlyphsGoOnAsTheirImagesWould) {
+  Scribble();
+  const std::vector<uint8_t> scribbled = Screen();
+  for (int round = 0; round < 300; ++round) {
+    SetViewport(Between(0, 300), Between(0, 200), Between(300, 639), Between(200, 479));
+    const int scaleX = Between(1, 4), scaleY = Between(1, 4);
+    const int rows = Between(1, 16 * scaleY), columns = Between(0, 16);
+    const int planes = Between(1, 6), colour = Between(-2, 40);
+    const int x = Between(-80, 660), y = Between(-80, 500);
+    std::vector<uint16_t> words(16);
+    for (uint16_t& word : words) word = static_cast<uint16_t>(Next());
+    Video.pixels[0] = scribbled;
+    PlanarImage image = PlanarImage::Blank(16 * scaleX, rows, planes);
+    for (int row = 0; row < rows; ++row) {
+      for (int column = 0; column < columns; ++column) {
+        const int bit = column < 8 ? 7 - column : 15 - (column - 8);
+        if ((words[static_cast<size_t>(row / scaleY)] >> bit) & 1) {
+          for (int k = 0; k < scaleX; ++k) image.SetPixelColour(column * scaleX + k, row, colour);
+        }
+      }
+    }
+    PutImage(x, y, image, PutAction::ExclusiveOr);
+    const std::vector<uint8_t> expected = Screen();
+    Video.pixels[0] = scribbled;
+    PutGlyph(x, y, words.data(), rows, scaleY, columns, scaleX, colour, planes);
+    ASSERT_EQ(Screen(), expected) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -60,6 +60,30 @@ TEST_F(PngFileTest, EqualFramesGiveEqualFiles) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("tIME"), std::string::npos);
 }
 
+// Frames of few colours, as screens are, are written with a palette and read back the same.
+TEST_F(PngFileTest, FramesOfFewColoursGoThroughAPalette) {
+  struct Case {
+    int colours;
+    int colourType;  // of the file's header: 3 palette, 2 RGB
+  };
+  for (const Case& k :
+       {Case{1, 3}, Case{2, 3}, Case{3, 3}, Case{16, 3}, Case{17, 3}, Case{256, 3}, Case{257, 2}}) {
+    host::Frame frame{97, 41, {}};
+    for (int i = 0; i < frame.width * frame.height; ++i) {
+      const auto colour = static_cast<uint32_t>((i * 7 + i / 97) % k.colours);
+      frame.pixels.push_back((colour & 0xFF) << 16 | (colour >> 8) << 8 | ((colour * 3) & 0xFF));
+    }
+    ASSERT_TRUE(WritePng(PathOf("few.png"), frame)) << k.colours;
+    host::Frame read;
+    ASSERT_TRUE(ReadPng(PathOf("few.png"), read)) << k.colours;
+    EXPECT_EQ(read.width, frame.width);
+    EXPECT_EQ(read.pixels, frame.pixels) << k.colours << " colours";
+    const std::vector<char> bytes = Bytes(PathOf("few.png"));
+    ASSERT_GT(bytes.size(), 25u);
+    EXPECT_EQ(bytes[25], k.colourType) << k.colours << " colours";
+  }
+}
+
 TEST_F(PngFileTest, RefusesWhatIsNotAFrameOrNotAPicture) {
   EXPECT_FALSE(WritePng(PathOf("empty.png"), host::Frame{}));
   EXPECT_FALSE(WritePng(PathOf("short.png"), host::Frame{4, 4, std::vector<uint32_t>(15)}));

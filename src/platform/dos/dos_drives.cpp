@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 
 #include "platform/dos/dos_names.h"
@@ -46,22 +48,70 @@ std::string DriveRoot(int drive) {
   return real;
 }
 
-// The host name each DOS name of a host directory stands for.
-std::map<std::string, std::string> CandidateNames(const std::string& hostDirectory) {
+// A kept listing and the state of its directory when it was taken.
+struct Listing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+  // Taken long enough after the directory's last change that a later change shows in its
+  // times; until then every lookup lists the directory again.
+  bool settled = false;
+  std::shared_ptr<const DirectoryNames> names;
+};
+
+// Far more directories than a program works in at once; past that the listings start afresh.
+constexpr size_t kMostListings = 64;
+std::map<std::string, Listing> Listings;
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+int64_t Nanoseconds(const timespec& time) {
+  return static_cast<int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+// Whether a change made after `now` would surely give the directory other times. A file system
+// keeps times in clock ticks of a few milliseconds, or in whole seconds (two on FAT) when both
+// times have no fraction; a time that near now, or ahead of it, could come again.
+bool SettledAt(const struct stat& info, const timespec& now) {
+  const bool whole = info.st_mtim.tv_nsec == 0 && info.st_ctim.tv_nsec == 0;
+  const int64_t grain = whole ? int64_t{2500000000} : int64_t{50000000};
+  const int64_t latest = std::max(Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim));
+  return Nanoseconds(now) - latest > grain;
+}
+
+std::shared_ptr<const DirectoryNames> ReadNames(const std::string& hostDirectory) {
   std::map<std::string, std::string> names;
-  DIR* directory = ::opendir(hostDirectory.c_str());
-  if (directory == nullptr) return names;
-  while (const dirent* item = ::readdir(directory)) {
-    const std::string hostName = item->d_name;
-    if (!IsValidDosName(hostName)) continue;
-    const std::string dosName = UpperDosName(hostName);
-    auto [place, added] = names.emplace(dosName, hostName);
-    if (!added && hostName < place->second) {
-      place->second = hostName;
+  if (DIR* directory = ::opendir(hostDirectory.c_str()); directory != nullptr) {
+    while (const dirent* item = ::readdir(directory)) {
+      const std::string hostName = item->d_name;
+      if (!IsValidDosName(hostName)) continue;
+      auto [place, added] = names.emplace(UpperDosName(hostName), hostName);
+      if (!added && hostName < place->second) place->second = hostName;
     }
+    ::closedir(directory);
   }
-  ::closedir(directory);
-  return names;
+  return std::make_shared<const DirectoryNames>(names.begin(), names.end());
+}
+
+// Lists a directory again, whatever is kept.
+std::shared_ptr<const DirectoryNames> Relist(const std::string& hostDirectory) {
+  Listings.erase(hostDirectory);
+  return ListDirectory(hostDirectory);
+}
+
+const std::string* FindName(const DirectoryNames& names, const std::string& dosName) {
+  const auto place = std::lower_bound(names.begin(), names.end(), dosName,
+                                      [](const std::pair<std::string, std::string>& item,
+                                         const std::string& name) { return item.first < name; });
+  return place != names.end() && place->first == dosName ? &place->second : nullptr;
+}
+
+bool HostEntryPresent(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
 }
 
 // Where a host entry really is and what it is. 5 for an entry that leads out of the drive, a
@@ -83,13 +133,34 @@ int16_t Examine(const std::string& root, const std::string& hostDirectory,
   return kDosOk;
 }
 
-// Looks a DOS name up in a host directory: 0 found, 2 missing, 5 refused.
+// Looks a DOS name up in a host directory: 0 found, 2 missing, 5 refused. The kept listing is
+// checked against the host where it could be behind: a name it lacks that the host has in
+// capitals or small letters, or a name it has that the host no longer has, lists again.
 int16_t Lookup(const std::string& root, const std::string& hostDirectory,
                const std::string& dosName, HostEntry& entry) {
-  const auto names = CandidateNames(hostDirectory);
-  const auto place = names.find(dosName);
-  if (place == names.end()) return kDosFileNotFound;
-  return Examine(root, hostDirectory, dosName, place->second, entry);
+  std::shared_ptr<const DirectoryNames> names = ListDirectory(hostDirectory);
+  const std::string* hostName = FindName(*names, dosName);
+  if (hostName == nullptr) {
+    const std::string lower = [&] {
+      std::string text = dosName;
+      for (char& character : text) {
+        if (character >= 'A' && character <= 'Z') character = static_cast<char>(character + 32);
+      }
+      return text;
+    }();
+    if (!HostEntryPresent(JoinHost(hostDirectory, dosName)) &&
+        !HostEntryPresent(JoinHost(hostDirectory, lower))) {
+      return kDosFileNotFound;
+    }
+    names = Relist(hostDirectory);
+    hostName = FindName(*names, dosName);
+    if (hostName == nullptr) return kDosFileNotFound;
+  } else if (!HostEntryPresent(JoinHost(hostDirectory, *hostName))) {
+    names = Relist(hostDirectory);
+    hostName = FindName(*names, dosName);
+    if (hostName == nullptr) return kDosFileNotFound;
+  }
+  return Examine(root, hostDirectory, dosName, *hostName, entry);
 }
 
 std::vector<std::string> SplitParts(const std::string& path, size_t from) {
@@ -164,10 +235,11 @@ int16_t ResolvePath(const std::string& path, ResolvedPath& resolved) {
     drive = letter - 'A';
     from = 2;
   }
-  if (const int16_t status = DriveStatus(drive); status != kDosOk) return status;
-
+  if (!DriveMapped(drive)) return kDosInvalidDrive;
   Walk walk;
-  walk.root = DriveRoot(drive);
+  // DriveStatus, with the root it finds kept for the walk.
+  if (!Config.drives[drive].absent) walk.root = DriveRoot(drive);
+  if (walk.root.empty()) return kDosNotReady;
   if (from >= path.size() || !IsSeparator(path[from])) {
     for (const std::string& part : SplitParts(Dos.currentDirectory[drive], 0)) {
       if (const int16_t status = walk.Enter(part); status != kDosOk) return status;
@@ -213,19 +285,51 @@ std::string DosPathOf(const ResolvedPath& resolved) {
   return resolved.directory + "\\" + resolved.name;
 }
 
-std::vector<HostEntry> ReachableEntries(int drive, const std::string& hostDirectory) {
-  std::vector<HostEntry> entries;
-  const std::string root = DriveRoot(drive);
-  if (root.empty()) return entries;
-  for (const auto& [dosName, hostName] : CandidateNames(hostDirectory)) {
-    HostEntry entry;
-    if (Examine(root, hostDirectory, dosName, hostName, entry) == kDosOk) entries.push_back(entry);
+std::shared_ptr<const DirectoryNames> ListDirectory(const std::string& hostDirectory) {
+  struct stat info {};
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  if (::stat(hostDirectory.c_str(), &info) != 0) {
+    Listings.erase(hostDirectory);
+    return std::make_shared<const DirectoryNames>();
   }
-  return entries;
+  const auto kept = Listings.find(hostDirectory);
+  if (kept != Listings.end()) {
+    const Listing& listing = kept->second;
+    if (listing.settled && listing.device == info.st_dev && listing.inode == info.st_ino &&
+        listing.size == info.st_size && SameTime(listing.modified, info.st_mtim) &&
+        SameTime(listing.changed, info.st_ctim)) {
+      return listing.names;
+    }
+  }
+  if (kept == Listings.end() && Listings.size() >= kMostListings) Listings.clear();
+  // The times are taken before the names, so a change while listing shows as a change later.
+  Listing& listing = Listings[hostDirectory];
+  listing.device = info.st_dev;
+  listing.inode = info.st_ino;
+  listing.size = info.st_size;
+  listing.modified = info.st_mtim;
+  listing.changed = info.st_ctim;
+  listing.settled = SettledAt(info, now);
+  listing.names = ReadNames(hostDirectory);
+  return listing.names;
+}
+
+void ForgetListings() { Listings.clear(); }
+
+std::string DriveHostRoot(int drive) {
+  return DriveMapped(drive) ? DriveRoot(drive) : std::string();
+}
+
+int16_t ExamineEntry(const std::string& root, const std::string& hostDirectory,
+                     const std::string& dosName, const std::string& hostName, HostEntry& entry) {
+  if (root.empty()) return kDosAccessDenied;
+  return Examine(root, hostDirectory, dosName, hostName, entry);
 }
 
 void ResetDrives() {
   Dos = DosState{};
+  ForgetListings();
   Dos.currentDrive =
       Config.startDrive >= 0 && Config.startDrive < kDriveCount ? Config.startDrive : 2;
   if (Config.startDirectory.empty()) return;

@@ -13,14 +13,22 @@
 // first in byte order is taken (the one in capitals, when there is one). New entries get the name
 // in capitals, as DOS writes names.
 //
+// A directory's names are listed once and kept while the directory stays as it was (its inode,
+// size and change times), so a lookup costs the same in a directory of ten entries as in one of
+// ten thousand; only the entry looked up is resolved on the host.
+//
 // Status numbers are DOS error codes.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/dos/dos_names.h"
 
 namespace platform {
 
@@ -50,13 +58,26 @@ struct HostEntry {
   int64_t modified = 0;  // host modification time, seconds since 1970
 };
 
+// The 8.3 names of a host directory in the order of their DOS names: DOS name and host name.
+using DirectoryNames = std::vector<std::pair<std::string, std::string>>;
+
+// The search FindFirst started: its leading entries ("." and ".."), then the matching names of
+// the directory as they stood at its start, each examined when FindNext comes to it.
+struct DirectorySearch {
+  std::vector<HostEntry> leading;
+  size_t nextLeading = 0;
+  std::shared_ptr<const DirectoryNames> names;
+  size_t nextName = 0;
+  NameFields pattern{};
+  std::string root;  // the drive's real host directory
+  std::string hostDirectory;
+};
+
 struct DosState {
   int currentDrive = 2;  // 0 = A:
   // Each drive's current directory without drive and leading "\" ("" for the root), in capitals.
   std::array<std::string, kDriveCount> currentDirectory;
-  // The entries of the last FindFirst and the next one FindNext gives.
-  std::vector<HostEntry> found;
-  size_t nextFound = 0;
+  DirectorySearch search;
   unsigned temporaryFiles = 0;  // files written beside others so far, for their unique names
 };
 
@@ -94,7 +115,20 @@ int16_t ResolvePath(const std::string& path, ResolvedPath& resolved);
 // The full DOS path of a resolved entry, without drive and leading "\".
 std::string DosPathOf(const ResolvedPath& resolved);
 
-// The entries reachable in a host directory of a drive, in the order of their DOS names.
-std::vector<HostEntry> ReachableEntries(int drive, const std::string& hostDirectory);
+// The names of a host directory, from the kept listing while the directory is unchanged. Never
+// null; empty when the directory cannot be read.
+std::shared_ptr<const DirectoryNames> ListDirectory(const std::string& hostDirectory);
+
+// Forgets every kept listing; the file services call it after they change a directory.
+void ForgetListings();
+
+// The real host directory of a mapped drive; empty when it is not mapped or missing.
+std::string DriveHostRoot(int drive);
+
+// Examines one named entry of a host directory below a drive's real root: 0 with entry filled
+// when it is a file or directory within the drive, otherwise 5 (leads out of the drive, dangling,
+// or gone).
+int16_t ExamineEntry(const std::string& root, const std::string& hostDirectory,
+                     const std::string& dosName, const std::string& hostName, HostEntry& entry);
 
 }  // namespace platform

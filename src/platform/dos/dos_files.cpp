@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 
 #include "platform/dos/dos_drives.h"
@@ -110,14 +111,18 @@ void RemoveStaleIn(const std::string& directory, int depth, int& budget) {
     if (--budget < 0) break;
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
+    // The name first, so that only our temporaries and (when going deeper) the directories
+    // cost a look at the entry itself.
+    const long owner = TemporaryOwner(name.c_str());
+    const bool maybeDirectory =
+        depth > 0 && (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN);
+    if (owner == 0 && !maybeDirectory) continue;
     const std::string path = directory + "/" + name;
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) continue;
-    if (S_ISREG(info.st_mode)) {
-      if (const long owner = TemporaryOwner(name.c_str()); owner != 0 && OwnerIsGone(owner)) {
-        ::unlink(path.c_str());
-      }
-    } else if (S_ISDIR(info.st_mode) && depth > 0) {
+    if (S_ISREG(info.st_mode) && owner != 0 && OwnerIsGone(owner)) {
+      ::unlink(path.c_str());
+    } else if (S_ISDIR(info.st_mode) && maybeDirectory) {
       RemoveStaleIn(path, depth - 1, budget);
     }
   }
@@ -135,7 +140,10 @@ Replacement ReplaceHostFile(
     const std::string& hostPath,
     const std::function<bool(int descriptor, const std::string& temporary)>& fill) {
   const std::string directory = HostParent(hostPath);
-  RemoveStaleTemporaries(directory, 0);
+  // Once a run for each directory written into: what a killed run left there goes, and later
+  // saves cost nothing for it.
+  static std::set<std::string> swept;
+  if (swept.insert(directory).second) RemoveStaleTemporaries(directory, 0);
   struct stat old {};
   const bool hadFile = ::stat(hostPath.c_str(), &old) == 0;
 
@@ -157,7 +165,10 @@ Replacement ReplaceHostFile(
     ::unlink(temporary.c_str());
     return Replacement::NotWritten;
   }
-  if (::rename(temporary.c_str(), hostPath.c_str()) != 0) {
+  const bool renamed = ::rename(temporary.c_str(), hostPath.c_str()) == 0;
+  // Our own changes never wait for the directory's times to show them.
+  ForgetListings();
+  if (!renamed) {
     ::unlink(temporary.c_str());
     return Replacement::NotRenamed;
   }
@@ -209,6 +220,7 @@ int16_t AppendToFile(const std::string& path, const std::string& bytes) {
   if (const int16_t status = ResolveForWriting(path, file); status != kDosOk) return status;
   const int descriptor =
       ::open(file.hostPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  if (!file.exists) ForgetListings();
   if (descriptor < 0) return kDosAccessDenied;
   const bool written = WriteAll(descriptor, bytes.data(), bytes.size());
   return ::close(descriptor) == 0 && written ? kDosOk : kDosWriteFault;
@@ -218,7 +230,9 @@ int16_t DeleteFile(const std::string& path) {
   ResolvedPath file;
   if (const int16_t status = ResolveFile(path, file); status != kDosOk) return status;
   if (Config.drives[file.drive].readOnly) return kDosWriteProtected;
-  return ::unlink(file.hostEntry.c_str()) == 0 ? kDosOk : kDosAccessDenied;
+  const bool removed = ::unlink(file.hostEntry.c_str()) == 0;
+  ForgetListings();
+  return removed ? kDosOk : kDosAccessDenied;
 }
 
 int16_t RenameFile(const std::string& from, const std::string& to) {
@@ -230,8 +244,9 @@ int16_t RenameFile(const std::string& from, const std::string& to) {
   if (target.drive != source.drive) return kDosNotSameDevice;
   if (target.exists || target.name.empty()) return kDosAccessDenied;
   if (Config.drives[source.drive].readOnly) return kDosWriteProtected;
-  return ::rename(source.hostEntry.c_str(), target.hostEntry.c_str()) == 0 ? kDosOk
-                                                                           : kDosAccessDenied;
+  const bool renamed = ::rename(source.hostEntry.c_str(), target.hostEntry.c_str()) == 0;
+  ForgetListings();
+  return renamed ? kDosOk : kDosAccessDenied;
 }
 
 bool FileExists(const std::string& path) {

@@ -32,13 +32,31 @@ HostEntry DirectoryItself(const std::string& dosName, const std::string& hostPat
   return entry;
 }
 
+// The next entry of the search: a leading one, then the next matching name that is reachable.
+bool NextEntry(HostEntry& entry) {
+  DirectorySearch& search = Dos.search;
+  if (search.nextLeading < search.leading.size()) {
+    entry = search.leading[search.nextLeading++];
+    return true;
+  }
+  if (search.names == nullptr) return false;
+  while (search.nextName < search.names->size()) {
+    const auto& [dosName, hostName] = (*search.names)[search.nextName++];
+    if (!MatchesPattern(search.pattern, dosName)) continue;
+    if (ExamineEntry(search.root, search.hostDirectory, dosName, hostName, entry) == kDosOk) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Gives the next entry of the search into the caller's line.
 void GiveNext(std::string& line, int16_t& status) {
-  if (Dos.nextFound >= Dos.found.size()) {
+  HostEntry entry;
+  if (!NextEntry(entry)) {
     status = kDosNoMoreFiles;
     return;
   }
-  const HostEntry& entry = Dos.found[Dos.nextFound++];
   uint16_t date = 0, clock = 0;
   DosDateTime(static_cast<std::time_t>(entry.modified), date, clock);
   if (line.size() < kDirectoryLineLength) line.resize(kDirectoryLineLength, ' ');
@@ -94,8 +112,7 @@ std::string FormatDirectoryLine(const std::string& dosName, bool directory, int6
 }
 
 void FindFirst(std::string& line, int16_t& status) {
-  Dos.found.clear();
-  Dos.nextFound = 0;
+  Dos.search = DirectorySearch{};
   const std::string pattern = line.substr(0, line.find('\0'));
   const size_t separator = pattern.find_last_of("\\/");
   size_t cut = separator == std::string::npos ? 0 : separator + 1;
@@ -108,25 +125,26 @@ void FindFirst(std::string& line, int16_t& status) {
     status = kDosPathNotFound;
     return;
   }
-  NameFields fields;
-  if (!PatternFields(pattern.substr(cut), fields)) {
+  DirectorySearch search;
+  if (!PatternFields(pattern.substr(cut), search.pattern)) {
     status = kDosFileNotFound;
     return;
   }
-  std::vector<HostEntry> entries;
   if (!DosPathOf(directory).empty()) {
     ResolvedPath parent;
     if (ResolvePath(directoryPart + "..", parent) == kDosOk) {
-      entries.push_back(DirectoryItself(".", directory.hostPath));
-      entries.push_back(DirectoryItself("..", parent.hostPath));
+      for (HostEntry entry :
+           {DirectoryItself(".", directory.hostPath), DirectoryItself("..", parent.hostPath)}) {
+        if (MatchesPattern(search.pattern, entry.dosName)) search.leading.push_back(entry);
+      }
     }
   }
-  for (HostEntry& entry : ReachableEntries(directory.drive, directory.hostPath)) {
-    entries.push_back(std::move(entry));
-  }
-  for (HostEntry& entry : entries) {
-    if (MatchesPattern(fields, entry.dosName)) Dos.found.push_back(std::move(entry));
-  }
+  // Only the names are taken now; each entry is looked at on the host when it is given, so that
+  // a search costs by the entries it gives, not by the size of the directory.
+  search.root = DriveHostRoot(directory.drive);
+  search.hostDirectory = directory.hostPath;
+  if (!search.root.empty()) search.names = ListDirectory(directory.hostPath);
+  Dos.search = std::move(search);
   GiveNext(line, status);
 }
 

@@ -3,8 +3,9 @@
 // FindFirst takes a pattern such as "C:\DRAW\*.OBY" and finds the directories and files of that
 // directory whose names match it, attributes 30h: the entries "." and ".." first in a
 // sub-directory (DOS keeps them there, not at the root), then the others in the order of their
-// names. The entries are taken when the search starts; FindNext gives them one by one. Each
-// entry found is written into the caller's line as the 39 columns of a directory line.
+// names. The names are taken when the search starts; FindNext gives them one by one, each as
+// the host has it when it is given (as DOS reads a directory while it searches). Each entry
+// found is written into the caller's line as the 39 columns of a directory line.
 #pragma once
 
 #include <cstdint>

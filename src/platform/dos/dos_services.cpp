@@ -93,6 +93,7 @@ void MakeDirectory(const std::string& path, int16_t& status) {
   } else if (target.exists || target.name.empty() || ::mkdir(target.hostPath.c_str(), 0777) != 0) {
     status = kDosAccessDenied;
   } else {
+    ForgetListings();
     status = kDosOk;
   }
 }

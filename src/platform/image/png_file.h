@@ -1,5 +1,6 @@
 // Screen pictures as PNG files: screenshots of the hosts and the expected images of the tests.
-// Files are 8-bit RGB without a time stamp, so equal frames give equal files.
+// Files have no time stamp, so equal frames give equal files: a palette of the frame's colours in
+// the order they first appear when it has at most 256 (a screen has at most 16), else 8-bit RGB.
 #pragma once
 
 #include <string>

@@ -6,8 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/video/graphics_observer.h"
 #include "platform/video/video_state.h"
@@ -57,6 +63,24 @@ size_t At(int64_t x, int64_t y) {
 // Only a drawing on the page being shown changes what can be seen.
 void NoteDrawn() {
   if (Video.drawingPage == Video.displayPage) TouchVideo();
+}
+
+// The cross offset floor((2 step across + length) / (2 length)) of a line's step and its
+// remainder; in 64 bits unless the product needs more, as only lines far off the screen do.
+void CrossOffset(int64_t step, int64_t across, int64_t length, int64_t& offset,
+                 int64_t& remainder) {
+  const int64_t twoLength = 2 * length;
+  int64_t product = 0;
+  int64_t numerator = 0;
+  if (!__builtin_mul_overflow(2 * step, across, &product) &&
+      !__builtin_add_overflow(product, length, &numerator)) {
+    offset = numerator / twoLength;
+    remainder = numerator % twoLength;
+    return;
+  }
+  const WideInt wide = WideInt{2} * step * across + length;
+  offset = static_cast<int64_t>(wide / twoLength);
+  remainder = static_cast<int64_t>(wide % twoLength);
 }
 
 bool StyleBit(uint16_t style, int64_t step) { return ((style >> (15 - (step & 15))) & 1) != 0; }
@@ -111,6 +135,138 @@ uint8_t GatherPlane(uint64_t eightColours, int plane) {
   return static_cast<uint8_t>((bits * 0x8040201008040201ULL) >> 56);
 }
 
+// A fill's run ends where a pixel has the border colour or is marked as filled by this fill. These
+// find such pixels sixteen at a time where the processor compares that many bytes at once, then
+// eight at a time: a byte of the border colour or of the mark becomes a zero byte
+// after an exclusive-or, and NonZeroBytes flags the other bytes exactly, each in its top bit.
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr uint64_t kSevenBits = 0x7F7F7F7F7F7F7F7FULL;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+uint64_t NonZeroBytes(uint64_t word) {
+  return (((word & kSevenBits) + kSevenBits) | word) & kHighBits;
+}
+
+uint64_t Load8(const uint8_t* bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, 8);
+  return word;
+}
+
+// The top bit of each byte of the eight pixels at column that close a run: border is the border
+// colour and mark this fill's mark, each in all eight bytes.
+uint64_t ClosedBytes(const uint8_t* pixels, const uint8_t* marks, int column, uint64_t border,
+                     uint64_t mark) {
+  return ~(NonZeroBytes(Load8(pixels + column) ^ border) &
+           NonZeroBytes(Load8(marks + column) ^ mark)) &
+         kHighBits;
+}
+
+#if defined(__SSE2__)
+// The same for sixteen pixels, one bit each, the leftmost lowest.
+unsigned ClosedBits(const uint8_t* pixels, const uint8_t* marks, int column, __m128i border,
+                    __m128i mark) {
+  const __m128i colours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + column));
+  const __m128i filled = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + column));
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_cmpeq_epi8(colours, border), _mm_cmpeq_epi8(filled, mark))));
+}
+#endif
+
+bool Closed(const uint8_t* pixels, const uint8_t* marks, int column, uint8_t border, uint8_t mark) {
+  return pixels[column] == border || marks[column] == mark;
+}
+
+// The leftmost column of the open run through from, not left of left.
+[[gnu::always_inline]] inline int OpenLeftEnd(const uint8_t* pixels, const uint8_t* marks, int from,
+                                              int left, uint8_t border, uint8_t mark) {
+  int column = from;
+#if defined(__SSE2__)
+  {
+    const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
+    const __m128i marked = _mm_set1_epi8(static_cast<char>(mark));
+    while (column - 16 >= left) {
+      const unsigned closed = ClosedBits(pixels, marks, column - 16, borders, marked);
+      if (closed != 0) return column - 16 + (31 - __builtin_clz(closed)) + 1;
+      column -= 16;
+    }
+  }
+#endif
+  if constexpr (kLittleEndian) {
+    const uint64_t pattern = border * kLowBits;
+    const uint64_t marked = mark * kLowBits;
+    while (column - 8 >= left) {
+      const uint64_t closed = ClosedBytes(pixels, marks, column - 8, pattern, marked);
+      if (closed != 0) return column - 8 + (63 - __builtin_clzll(closed)) / 8 + 1;
+      column -= 8;
+    }
+  }
+  while (column > left && !Closed(pixels, marks, column - 1, border, mark)) --column;
+  return column;
+}
+
+// The rightmost column of the open run through from, not right of right.
+[[gnu::always_inline]] inline int OpenRightEnd(const uint8_t* pixels, const uint8_t* marks,
+                                               int from, int right, uint8_t border, uint8_t mark) {
+  int column = from;
+#if defined(__SSE2__)
+  {
+    const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
+    const __m128i marked = _mm_set1_epi8(static_cast<char>(mark));
+    while (column + 32 <= right) {
+      const unsigned closed = ClosedBits(pixels, marks, column + 1, borders, marked) |
+                              ClosedBits(pixels, marks, column + 17, borders, marked) << 16;
+      if (closed != 0) return column + __builtin_ctz(closed);
+      column += 32;
+    }
+    while (column + 16 <= right) {
+      const unsigned closed = ClosedBits(pixels, marks, column + 1, borders, marked);
+      if (closed != 0) return column + __builtin_ctz(closed);
+      column += 16;
+    }
+  }
+#endif
+  if constexpr (kLittleEndian) {
+    const uint64_t pattern = border * kLowBits;
+    const uint64_t marked = mark * kLowBits;
+    while (column + 8 <= right) {
+      const uint64_t closed = ClosedBytes(pixels, marks, column + 1, pattern, marked);
+      if (closed != 0) return column + __builtin_ctzll(closed) / 8;
+      column += 8;
+    }
+  }
+  while (column < right && !Closed(pixels, marks, column + 1, border, mark)) ++column;
+  return column;
+}
+
+// The first open column from column to last; last + 1 when there is none.
+[[gnu::always_inline]] inline int FirstOpen(const uint8_t* pixels, const uint8_t* marks, int column,
+                                            int last, uint8_t border, uint8_t mark) {
+#if defined(__SSE2__)
+  {
+    const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
+    const __m128i marked = _mm_set1_epi8(static_cast<char>(mark));
+    while (column + 15 <= last) {
+      const unsigned open = ~ClosedBits(pixels, marks, column, borders, marked) & 0xFFFFu;
+      if (open != 0) return column + __builtin_ctz(open);
+      column += 16;
+    }
+  }
+#endif
+  if constexpr (kLittleEndian) {
+    const uint64_t pattern = border * kLowBits;
+    const uint64_t marked = mark * kLowBits;
+    while (column + 7 <= last) {
+      const uint64_t open = ~ClosedBytes(pixels, marks, column, pattern, marked) & kHighBits;
+      if (open != 0) return column + __builtin_ctzll(open) / 8;
+      column += 8;
+    }
+  }
+  while (column <= last && Closed(pixels, marks, column, border, mark)) ++column;
+  return column;
+}
+
 // Fills the region of the seed; the row pattern for row y is Graphics.tileRows at
 // (y mod patternRows) x width. The caller has checked CanDraw.
 void FillRegion(int x, int y, int border, int patternRows) {
@@ -121,44 +277,58 @@ void FillRegion(int x, int y, int border, int patternRows) {
   const uint8_t borderColour = Masked(border);
   if (pixels[At(x, y)] == borderColour) return;
   const size_t width = static_cast<size_t>(Graphics.width);
-  std::vector<uint8_t>& marks = Graphics.fillMarks;
-  if (marks.size() != width * static_cast<size_t>(Graphics.height)) {
-    marks.assign(width * static_cast<size_t>(Graphics.height), 0);
+  std::vector<uint8_t>& markStore = Graphics.fillMarks;
+  if (markStore.size() != width * static_cast<size_t>(Graphics.height)) {
+    markStore.assign(width * static_cast<size_t>(Graphics.height), 0);
+    Graphics.fillGeneration = 0;
+  }
+  // A pixel is marked when its mark holds this fill's number, so no fill has to clear the marks
+  // of the one before; only when the numbers run out do they start afresh.
+  if (Graphics.fillGeneration == 255) {
+    std::fill(markStore.begin(), markStore.end(), 0);
+    Graphics.fillGeneration = 0;
   }
   std::vector<FillSpan>& spans = Graphics.fillSpans;
   spans.clear();
-  const uint8_t* pattern = Graphics.tileRows.data();
+  const uint8_t* const pattern = Graphics.tileRows.data();
   const int left = Graphics.viewLeft;
   const int right = Graphics.viewRight;
   const int top = Graphics.viewTop;
   const int bottom = Graphics.viewBottom;
-  int touchedLeft = x, touchedRight = x, touchedTop = y, touchedBottom = y;
+  // A fill of one colour writes its runs without reading a pattern. When that colour is nowhere
+  // in the viewport, every pixel of it met during the fill is one the fill painted: the pixels
+  // serve as their own marks.
+  const bool oneColour =
+      patternRows == 1 && std::all_of(Graphics.tileRows.begin(), Graphics.tileRows.end(),
+                                      [&](uint8_t colour) { return colour == pattern[0]; });
+  bool selfMarked = oneColour && pattern[0] != borderColour;
+  for (int row = top; selfMarked && row <= bottom; ++row) {
+    selfMarked = std::memchr(pixels + At(left, row), pattern[0],
+                             static_cast<size_t>(right - left + 1)) == nullptr;
+  }
+  const uint8_t mark = selfMarked ? pattern[0] : ++Graphics.fillGeneration;
+  uint8_t* const marks = selfMarked ? pixels : markStore.data();
 
   // Paints the open run of row `row` through column `from`; gives its ends.
-  auto paintRun = [&](int row, int from, int& runLeft, int& runRight) {
+  const auto paintRun = [=](int row, int from, int& runLeft, int& runRight)
+      __attribute__((always_inline)) {
     const size_t base = static_cast<size_t>(row) * width;
-    const uint8_t* pixelRow = pixels + base;
-    const uint8_t* markRow = marks.data() + base;
-    runLeft = from;
-    while (runLeft > left && pixelRow[runLeft - 1] != borderColour && markRow[runLeft - 1] == 0) {
-      --runLeft;
-    }
-    runRight = from;
-    while (runRight < right && pixelRow[runRight + 1] != borderColour &&
-           markRow[runRight + 1] == 0) {
-      ++runRight;
-    }
+    uint8_t* const pixelRow = pixels + base;
+    uint8_t* const markRow = marks + base;
+    runLeft = OpenLeftEnd(pixelRow, markRow, from, left, borderColour, mark);
+    runRight = OpenRightEnd(pixelRow, markRow, from, right, borderColour, mark);
     const size_t length = static_cast<size_t>(runRight - runLeft + 1);
-    const size_t patternBase = static_cast<size_t>(row % patternRows) * width;
-    std::memcpy(pixels + base + runLeft, pattern + patternBase + runLeft, length);
-    std::memset(marks.data() + base + runLeft, 1, length);
+    if (oneColour) {
+      std::memset(pixelRow + runLeft, pattern[0], length);
+    } else {
+      const size_t patternBase = static_cast<size_t>(row % patternRows) * width;
+      std::memcpy(pixelRow + runLeft, pattern + patternBase + runLeft, length);
+    }
+    if (!selfMarked) std::memset(markRow + runLeft, mark, length);
     if (observed) FilledRuns.push_back(FillRun{row, runLeft, runRight});
-    touchedLeft = std::min(touchedLeft, runLeft);
-    touchedRight = std::max(touchedRight, runRight);
-    touchedTop = std::min(touchedTop, row);
-    touchedBottom = std::max(touchedBottom, row);
   };
-  auto push = [&](int runLeft, int runRight, int row, int direction) {
+  const auto push = [&spans, top, bottom ](int runLeft, int runRight, int row, int direction)
+      __attribute__((always_inline)) {
     if (row >= top && row <= bottom && runLeft <= runRight) {
       spans.push_back(FillSpan{runLeft, runRight, row, direction});
     }
@@ -175,10 +345,8 @@ void FillRegion(int x, int y, int border, int patternRows) {
     const size_t base = static_cast<size_t>(span.y) * width;
     int column = span.left;
     while (column <= span.right) {
-      if (pixels[base + column] == borderColour || marks[base + column] != 0) {
-        ++column;
-        continue;
-      }
+      column = FirstOpen(pixels + base, marks + base, column, span.right, borderColour, mark);
+      if (column > span.right) break;
       paintRun(span.y, column, runLeft, runRight);
       push(runLeft, runRight, span.y + span.direction, span.direction);
       // Back towards the row the span came from, only where this run reaches past it: below
@@ -188,11 +356,6 @@ void FillRegion(int x, int y, int border, int patternRows) {
       if (runRight > span.right + 1) push(span.right + 2, runRight, back, -span.direction);
       column = runRight + 2;
     }
-  }
-  // Leave every mark 0 for the next fill.
-  for (int row = touchedTop; row <= touchedBottom; ++row) {
-    std::memset(marks.data() + static_cast<size_t>(row) * width + touchedLeft, 0,
-                static_cast<size_t>(touchedRight - touchedLeft + 1));
   }
   NoteDrawn();
   if (observed) {
@@ -380,10 +543,53 @@ void DrawLine(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
   // The cross offset of step i is floor((2 i across + length) / (2 length)); keep its remainder.
   const int64_t twoLength = 2 * length;
   const int64_t twoAcross = 2 * across;
-  const WideInt numerator = WideInt{2} * first * across + length;
-  int64_t offset = static_cast<int64_t>(numerator / twoLength);
-  int64_t remainder = static_cast<int64_t>(numerator % twoLength);
+  int64_t offset = 0;
+  int64_t remainder = 0;
+  CrossOffset(first, across, length, offset, remainder);
   uint8_t* pixels = Pixels();
+  // The offset only grows, so when the first and last steps lie within the viewport across,
+  // every step does: those lines need no test per pixel.
+  int64_t lastOffset = 0;
+  int64_t lastRemainder = 0;
+  CrossOffset(last, across, length, lastOffset, lastRemainder);
+  const int64_t crossFirst = crossStart + crossStep * offset;
+  const int64_t crossLast = crossStart + crossStep * lastOffset;
+  if (crossFirst >= crossLow && crossFirst <= crossHigh && crossLast >= crossLow &&
+      crossLast <= crossHigh) {
+    const int64_t width = Graphics.width;
+    const std::ptrdiff_t alongStep = xMain ? mainStep : mainStep * width;
+    const std::ptrdiff_t acrossStep = xMain ? crossStep * width : crossStep;
+    const int64_t mainFirst = mainStart + mainStep * first;
+    uint8_t* at = pixels + (xMain ? At(mainFirst, crossFirst) : At(crossFirst, mainFirst));
+    int64_t count = last - first + 1;
+    if (style == 0xFFFF) {
+      while (count-- > 0) {
+        *at = drawn;
+        at += alongStep;
+        remainder += twoAcross;
+        if (remainder >= twoLength) {
+          remainder -= twoLength;
+          at += acrossStep;
+        }
+      }
+    } else {
+      // The style turned so that its top bit belongs to the first step drawn.
+      auto mask = static_cast<uint16_t>((style << (first & 15)) | (style >> (16 - (first & 15))));
+      while (count-- > 0) {
+        if ((mask & 0x8000) != 0) *at = drawn;
+        mask = static_cast<uint16_t>((mask << 1) | (mask >> 15));
+        at += alongStep;
+        remainder += twoAcross;
+        if (remainder >= twoLength) {
+          remainder -= twoLength;
+          at += acrossStep;
+        }
+      }
+    }
+    NoteDrawn();
+    if (Observer != nullptr) Observer->LineDrawn(x1, y1, x2, y2, drawn, style);
+    return;
+  }
   int64_t mainAt = mainStart + mainStep * first;
   for (int64_t i = first; i <= last; ++i) {
     if (StyleBit(style, i)) {
@@ -557,6 +763,51 @@ void PutImage(int x, int y, const PlanarImage& image, PutAction action) {
   }
   NoteDrawn();
   if (Observer != nullptr) Observer->ImagePut(x, y, image, action);
+}
+
+void PutGlyph(int x, int y, const uint16_t* rowWords, int rows, int scaleY, int columns, int scaleX,
+              int colour, int planes) {
+  if (!CanDraw() || rows < 1 || scaleY < 1 || scaleX < 1 || planes < 1) return;
+  const int64_t width = int64_t{16} * scaleX;
+  if (width > 32767 || rows > 32767) return;  // no image of that size
+  columns = std::clamp(columns, 0, 16);
+  if (Observer != nullptr) {
+    // The observer records images, so it gets the one PutImage would have had.
+    PlanarImage image = PlanarImage::Blank(static_cast<int>(width), rows, planes);
+    for (int row = 0; row < rows; ++row) {
+      const uint16_t word = rowWords[row / scaleY];
+      for (int column = 0; column < columns; ++column) {
+        const int bit = column < 8 ? 7 - column : 15 - (column - 8);
+        if (((word >> bit) & 1) == 0) continue;
+        for (int k = 0; k < scaleX; ++k) image.SetPixelColour(column * scaleX + k, row, colour);
+      }
+    }
+    PutImage(x, y, image, PutAction::ExclusiveOr);
+    return;
+  }
+  const int64_t left = std::max<int64_t>(x, Graphics.viewLeft);
+  const int64_t right = std::min<int64_t>(int64_t{x} + width - 1, Graphics.viewRight);
+  const int64_t top = std::max<int64_t>(y, Graphics.viewTop);
+  const int64_t bottom = std::min<int64_t>(int64_t{y} + rows - 1, Graphics.viewBottom);
+  if (left > right || top > bottom) return;
+  const int shown = std::min({planes, Graphics.planes, 30});
+  const auto bits = static_cast<uint8_t>(colour & ((1 << shown) - 1));
+  uint8_t* pixels = Pixels();
+  if (bits != 0) {
+    for (int64_t screenY = top; screenY <= bottom; ++screenY) {
+      const uint16_t word = rowWords[(screenY - y) / scaleY];
+      if (word == 0) continue;
+      uint8_t* row = pixels + At(0, screenY);
+      for (int column = 0; column < columns; ++column) {
+        const int bit = column < 8 ? 7 - column : 15 - (column - 8);
+        if (((word >> bit) & 1) == 0) continue;
+        const int64_t from = std::max<int64_t>(int64_t{x} + int64_t{column} * scaleX, left);
+        const int64_t to = std::min<int64_t>(int64_t{x} + int64_t{column + 1} * scaleX - 1, right);
+        for (int64_t screenX = from; screenX <= to; ++screenX) row[screenX] ^= bits;
+      }
+    }
+  }
+  NoteDrawn();
 }
 
 }  // namespace platform

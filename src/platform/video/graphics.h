@@ -75,8 +75,10 @@ struct GraphicsState {
   // The viewport, inclusive; empty (everything clipped away) when left > right.
   int viewLeft = 0, viewTop = 0, viewRight = -1, viewBottom = -1;
   // Scratch of the flood fill, kept so that a fill allocates nothing: one mark per screen pixel
-  // (all 0 between fills), the runs to look at, and the tile expanded to whole screen rows.
+  // (the number of the fill that painted it, 1 to 255, or 0), the runs to look at, and the tile
+  // expanded to whole screen rows.
   std::vector<uint8_t> fillMarks;
+  uint8_t fillGeneration = 0;
   std::vector<FillSpan> fillSpans;
   std::vector<uint8_t> tileRows;
   std::vector<uint8_t> imageRow;  // PutImage's row of colours
@@ -149,5 +151,13 @@ void GetImage(int x1, int y1, int x2, int y2, PlanarImage& image);
 // the viewport. Image planes beyond the screen's are ignored; planes the image lacks count as 0
 // bits. An image that is not Whole() puts nothing.
 void PutImage(int x, int y, const PlanarImage& image, PutAction action);
+
+// Puts a glyph by exclusive-or exactly as PutImage(x, y, image, ExclusiveOr) puts an image of
+// 16 x scaleX by rows pixels and `planes` planes that holds the glyph in the planes of the
+// colour's bits: pixel row r shows glyph row r / scaleY of rowWords, whose bit column c (c below
+// columns, in the bit order of a PlanarImage word) covers scaleX pixels. The glyph goes straight
+// onto the screen; only an observer is given the image.
+void PutGlyph(int x, int y, const uint16_t* rowWords, int rows, int scaleY, int columns, int scaleX,
+              int colour, int planes);
 
 }  // namespace platform

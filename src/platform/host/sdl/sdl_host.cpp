@@ -45,6 +45,8 @@ constexpr int kSmallestHeight = 240;
 constexpr int kSleepAfterIdlePolls = 30;
 constexpr uint32_t kFrameMilliseconds = 16;
 constexpr int kAudioRate = 44100;
+// How long the audio device stays open after a tune has played.
+constexpr int kAudioLingerMilliseconds = 1000;
 constexpr uint32_t kSecondCloseMilliseconds = 2000;
 // How long an event waits for the program to read what came before it.
 constexpr uint32_t kDeliveryPatience = 250;
@@ -274,7 +276,11 @@ class WindowHost final : public Host,
   bool documentUnsaved_ = false;
   // Keys the host took: their release is the host's too.
   std::array<bool, SDL_NUM_SCANCODES> hostKeysDown_{};
-  SDL_AudioDeviceID audio_ = 0;
+  bool OpenAudio();
+  void CloseAudioWhenPlayed();
+  SDL_AudioDeviceID audio_ = 0;  // open only while a tune plays
+  bool audioUsable_ = false;
+  uint32_t tuneEnd_ = 0;  // when the queued samples will have played
   int idlePolls_ = 0;
   uint32_t lastPresent_ = 0;
   uint32_t lastClose_ = 0;
@@ -368,16 +374,34 @@ bool WindowHost::Open(const WindowOptions& options, std::string& error) {
   SDL_StartTextInput();
   // Sound is welcome but not needed: without an audio device tunes take their time silently.
   const QuietStandardError quiet;
-  if (options.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec want{};
-    want.freq = kAudioRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 1024;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (audio_ != 0) SDL_PauseAudioDevice(audio_, 0);
-  }
+  audioUsable_ = options.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   return true;
+}
+
+// The device is open only while a tune plays: an open device takes samples, silent or not, all
+// the time, which would be most of what a waiting program costs.
+bool WindowHost::OpenAudio() {
+  if (audio_ != 0) return true;
+  if (!audioUsable_) return false;
+  const QuietStandardError quiet;
+  SDL_AudioSpec want{};
+  want.freq = kAudioRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  // Without a device now there will be none later either: tunes go on silently.
+  if (audio_ == 0) audioUsable_ = false;
+  return audio_ != 0;
+}
+
+void WindowHost::CloseAudioWhenPlayed() {
+  if (audio_ == 0 || SDL_GetQueuedAudioSize(audio_) != 0) return;
+  // The device still sounds the last samples it took; a tune soon after reuses it.
+  if (static_cast<int32_t>(NowMilliseconds() - tuneEnd_) < kAudioLingerMilliseconds) return;
+  const QuietStandardError quiet;
+  SDL_CloseAudioDevice(audio_);
+  audio_ = 0;
 }
 
 WindowHost::~WindowHost() { Finish(0); }
@@ -562,6 +586,7 @@ uint32_t WindowHost::TicksSinceMidnight() { return WallTicksSinceMidnight(); }
 
 void WindowHost::PumpEvents(MachineInput& machine) {
   if (TakeCloseRequest()) WindowClosed(machine);
+  CloseAudioWhenPlayed();
   if (noticeShown_ && NowMilliseconds() - noticeSince_ >= kNoticeMilliseconds) {
     noticeShown_ = false;
     SDL_SetWindowTitle(window_, Title().c_str());
@@ -795,11 +820,13 @@ void WindowHost::Play(const std::vector<Tone>& tones, bool background, const std
   }
   double totalMs = 0;
   for (const Tone& tone : tones) totalMs += tone.milliseconds;
-  if (audio_ != 0) {
-    const std::vector<int16_t> samples = ToneSamples(tones, kAudioRate, options_.volume);
-    if (!samples.empty()) {
-      SDL_QueueAudio(audio_, samples.data(), static_cast<uint32_t>(samples.size() * 2));
-    }
+  const std::vector<int16_t> samples =
+      audioUsable_ ? ToneSamples(tones, kAudioRate, options_.volume) : std::vector<int16_t>{};
+  if (!samples.empty() && OpenAudio()) {
+    SDL_QueueAudio(audio_, samples.data(), static_cast<uint32_t>(samples.size() * 2));
+    SDL_PauseAudioDevice(audio_, 0);
+    const uint64_t queued = uint64_t{SDL_GetQueuedAudioSize(audio_)} / 2 * 1000 / kAudioRate;
+    tuneEnd_ = NowMilliseconds() + static_cast<uint32_t>(queued);
   }
   if (background) return;
   // The foreground waits for the tune, keeping the window alive.

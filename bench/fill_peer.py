@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""Flood fills of the graphics library against OpenCV's cv2.floodFill on the same 640 x 480
+pictures (empty, 40 boxes, maze, spiral, each framed in the border colour), seed (2, 2), colours
+1 and 2 in turn so that every fill repaints the region. Ours and the peer take turns, the one
+that goes first alternating from round to round; each prints min / median / max of
+ratio = ours / peer (below 1: ours is faster).
+
+    bench/fill_peer.py BUILD_DIR [ROUNDS]
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import cv2
+import numpy as np
+
+PICTURES = ("empty", "boxes", "maze", "spiral")
+
+
+def peer_time(picture, seconds=0.1):
+    """Mean microseconds of one cv2.floodFill of the picture, as drawing_bench times ours."""
+    colour = [1]
+
+    def work():
+        cv2.floodFill(picture, None, (2, 2), colour[0], 0, 0, 4)
+        colour[0] = 3 - colour[0]
+
+    work()
+    calls = 1
+    while True:
+        start = time.perf_counter()
+        for _ in range(calls):
+            work()
+        spent = time.perf_counter() - start
+        if spent >= seconds:
+            return spent / calls * 1e6
+        calls = max(calls + 1, int(calls * seconds / max(spent, 1e-9) * 1.2))
+
+
+def main():
+    build = sys.argv[1]
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+    bench = os.path.join(build, "bench", "drawing_bench")
+    with tempfile.TemporaryDirectory() as tmp:
+        for name in PICTURES:
+            path = os.path.join(tmp, name)
+            subprocess.run([bench, "picture", name, path], check=True)
+            picture = np.fromfile(path, np.uint8).reshape(480, 640)
+            ours_times, peer_times, ratios = [], [], []
+            for round_ in range(rounds):
+                run_ours = lambda: float(
+                    subprocess.run([bench, "fill-time", name], check=True,
+                                   capture_output=True, text=True).stdout)
+                if round_ % 2 == 0:
+                    a, b = run_ours(), peer_time(picture.copy())
+                else:
+                    b = peer_time(picture.copy())
+                    a = run_ours()
+                ours_times.append(a)
+                peer_times.append(b)
+                ratios.append(a / b)
+            print(f"flood fill of {name} against cv2.floodFill ({rounds} rounds): "
+                  f"ours {statistics.median(ours_times):.1f} us, "
+                  f"peer {statistics.median(peer_times):.1f} us; ratio min {min(ratios):.2f}, "
+                  f"median {statistics.median(ratios):.2f}, max {max(ratios):.2f}", flush=True)
+
+
+if __name__ == "__main__":
+    main()
