@@ -49,7 +49,23 @@ std::string TrimmedCapitals(const std::string& text) {
 
 }  // namespace
 
-void StartDrawingProgram(const std::string& commandTail) {
+namespace {
+
+[[noreturn]] void StartProgram(const std::string& commandTail, const std::string& openDirectory,
+                               const std::string& openName);
+
+}  // namespace
+
+void StartDrawingProgram(const std::string& commandTail) { StartProgram(commandTail, "", ""); }
+
+void StartDrawingProgramWith(const std::string& openDirectory, const std::string& openName) {
+  StartProgram("", openDirectory, openName);
+}
+
+namespace {
+
+void StartProgram(const std::string& commandTail, const std::string& openDirectory,
+                  const std::string& openName) {
   ConnectLayers();
   ResetProgramState();
   Run.ProgramVersion = 320;
@@ -115,6 +131,15 @@ void StartDrawingProgram(const std::string& commandTail) {
                        Run.ChartFileName, Run.FontName, Run.FontTitle, Run.CharacterWidth);
     state::EndProgram();
   }
+  // A drawing given to open: as if the script item had opened it; a failure is shown and the
+  // program starts with the empty drawing.
+  if (!openName.empty()) {
+    scriptfiles::LoadScript(openDirectory, openName, result);
+    if (result == 0) {
+      Run.ScriptName = openName;
+      Run.ScriptDirectory = openDirectory;
+    }
+  }
 
   // The EGA screen keeps a clean copy of the main screen in page 1 for fast restoring.
   if (Config.AdapterKind == 4) {
@@ -130,5 +155,7 @@ void StartDrawingProgram(const std::string& commandTail) {
   Run.PointerY = static_cast<int16_t>(13 * Config.CellHeight);
   RunMainMenu();
 }
+
+}  // namespace
 
 }  // namespace frame

@@ -352,6 +352,23 @@ TEST_F(HostTest, FiftyThousandEventsRunInTheMemoryOfFiveThousand) {
   EXPECT_LT(peak[1] - peak[0], 3 * 1024) << peak[0] << " KB against " << peak[1] << " KB";
 }
 
+// A drawing given by its host path (as a file manager gives it) is opened from a drive of its
+// own, as the script item's Open would: the item shows its name and Play draws it. A host name
+// that is no DOS name is refused with a message.
+TEST_F(HostTest, ADrawingOnTheHostIsOpenedFromItsOwnDrive) {
+  fs::create_directories(dir_ / "drawings");
+  std::ofstream(dir_ / "drawings" / "box.oby", std::ios::binary) << "FILLBOX,100,100,400,300\r\n";
+  EXPECT_EQ(RunHeadless("click 460 3\nclick 380 12\n", {(dir_ / "drawings" / "box.oby").string()}),
+            3)
+      << ReadText(Path("stderr.txt"));
+  ExpectImage(Path("final.png"), "host_opened_and_played.png");
+
+  std::ofstream(dir_ / "drawings" / "my drawing.oby", std::ios::binary) << "LINE,0,0,1,1\r\n";
+  EXPECT_EQ(RunHeadless("", {(dir_ / "drawings" / "my drawing.oby").string()}), 2);
+  EXPECT_NE(ReadText(Path("stderr.txt")).find("a drawing's name is 1 to 8 letters and .OBY"),
+            std::string::npos);
+}
+
 TEST_F(HostTest, NoneIsNoPrinterAtAll) {
   EXPECT_EQ(
       RunHeadless(std::string(kChooseThePlotter) + "click 540 12\nkey Enter\n", {"--lpt1", "none"}),
