@@ -131,9 +131,12 @@ void StartProgram(const std::string& commandTail, const std::string& openDirecto
                        Run.ChartFileName, Run.FontName, Run.FontTitle, Run.CharacterWidth);
     state::EndProgram();
   }
-  // A drawing given to open: as if the script item had opened it; a failure is shown and the
-  // program starts with the empty drawing.
-  if (!openName.empty()) {
+  // A drawing given to open: as if the script item had opened it (a failure is shown and the
+  // program starts with the empty drawing); a picture: as if the picture item had chosen it.
+  if (openName.size() > 4 && openName.compare(openName.size() - 4, 4, ".MSP") == 0) {
+    Run.PictureName = openName;
+    Run.PictureDirectory = openDirectory;
+  } else if (!openName.empty()) {
     scriptfiles::LoadScript(openDirectory, openName, result);
     if (result == 0) {
       Run.ScriptName = openName;

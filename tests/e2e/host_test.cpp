@@ -352,10 +352,11 @@ TEST_F(HostTest, FiftyThousandEventsRunInTheMemoryOfFiveThousand) {
   EXPECT_LT(peak[1] - peak[0], 3 * 1024) << peak[0] << " KB against " << peak[1] << " KB";
 }
 
-// A drawing given by its host path (as a file manager gives it) is opened from a drive of its
-// own, as the script item's Open would: the item shows its name and Play draws it. A host name
-// that is no DOS name is refused with a message.
-TEST_F(HostTest, ADrawingOnTheHostIsOpenedFromItsOwnDrive) {
+// A drawing or a picture given by its host path (as a file manager gives it) is opened from a
+// drive of its own: the drawing as the script item's Open would (the item shows its name and
+// Play draws it), the picture as the picture item's choice. A host name that is no DOS name is
+// refused with a message.
+TEST_F(HostTest, ADrawingOrAPictureOnTheHostIsOpenedFromItsOwnDrive) {
   fs::create_directories(dir_ / "drawings");
   std::ofstream(dir_ / "drawings" / "box.oby", std::ios::binary) << "FILLBOX,100,100,400,300\r\n";
   EXPECT_EQ(RunHeadless("click 460 3\nclick 380 12\n", {(dir_ / "drawings" / "box.oby").string()}),
@@ -363,9 +364,19 @@ TEST_F(HostTest, ADrawingOnTheHostIsOpenedFromItsOwnDrive) {
       << ReadText(Path("stderr.txt"));
   ExpectImage(Path("final.png"), "host_opened_and_played.png");
 
+  // A picture is made the picture item's current one: Show puts it where the click says.
+  ASSERT_EQ(e2e::RunProgram({TRACELIN_BATCH, "render", (dir_ / "drawings" / "box.oby").string(),
+                             "--adapter", "5", "-o", (dir_ / "drawings" / "pic.msp").string()}),
+            0);
+  EXPECT_EQ(RunHeadless("click 260 3\nclick 320 12\nclick 300 80\n",
+                        {(dir_ / "drawings" / "pic.msp").string()}),
+            3)
+      << ReadText(Path("stderr.txt"));
+  ExpectImage(Path("final.png"), "host_picture_opened_and_shown.png");
+
   std::ofstream(dir_ / "drawings" / "my drawing.oby", std::ios::binary) << "LINE,0,0,1,1\r\n";
   EXPECT_EQ(RunHeadless("", {(dir_ / "drawings" / "my drawing.oby").string()}), 2);
-  EXPECT_NE(ReadText(Path("stderr.txt")).find("a drawing's name is 1 to 8 letters and .OBY"),
+  EXPECT_NE(ReadText(Path("stderr.txt")).find("its name must be 1 to 8 letters and .OBY or .MSP"),
             std::string::npos);
 }
 

@@ -66,10 +66,12 @@ desktop-file-validate "$desktop" || fail "the desktop entry"
 program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [ -x "$prefix/bin/$program" ] || fail "the desktop entry starts '$program', which is not installed"
 grep -qx 'Icon=tracelin' "$desktop" || fail "the desktop entry names another icon"
-# A file manager opens a drawing script with the program, which takes the file it is given.
+# A file manager opens a drawing script or a picture with the program, which takes the file.
 grep -qx 'Exec=tracelin %f' "$desktop" || fail "the desktop entry does not pass the file"
 grep -q '^MimeType=.*application/x-tracelin-script;' "$desktop" ||
   fail "the desktop entry does not take drawing scripts"
+grep -q '^MimeType=.*image/x-tracelin-picture;' "$desktop" ||
+  fail "the desktop entry does not take picture files"
 
 # The file types, read as the shared MIME database reads them: the scripts by their names, the
 # pictures by their names and by the first bytes of both forms.

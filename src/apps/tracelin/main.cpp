@@ -31,8 +31,9 @@ char OpenDrive(int argc, char** argv) {
   return 0;
 }
 
-// Whether the last argument is a drawing on the host to open (an existing .OBY file, by a path
-// or in the current directory) rather than the DOS name of one to play or an option's value.
+// Whether the last argument is a drawing or a picture on the host to open (an existing .OBY or
+// .MSP file, by a path or in the current directory) rather than the DOS name of a script to play
+// or an option's value.
 bool IsHostDrawing(int argc, char** argv) {
   if (argc < 2) return false;
   const std::string argument = argv[argc - 1];
@@ -43,15 +44,17 @@ bool IsHostDrawing(int argc, char** argv) {
   std::error_code ec;
   std::string extension = fs::path(argument).extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".oby" && fs::is_regular_file(argument, ec);
+  return (extension == ".oby" || extension == ".msp") && fs::is_regular_file(argument, ec);
 }
 
-// A DOS name: 1 to 8 letters, digits or DOS punctuation, then .OBY.
+// A DOS name: 1 to 8 letters, digits or DOS punctuation, then .OBY or .MSP.
 bool IsDosDrawingName(const std::string& name) {
   const fs::path path(name);
   std::string stem = path.stem().string(), extension = path.extension().string();
   for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (stem.empty() || stem.size() > 8 || extension != ".OBY") return false;
+  if (stem.empty() || stem.size() > 8 || (extension != ".OBY" && extension != ".MSP")) {
+    return false;
+  }
   return std::all_of(stem.begin(), stem.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("_-$~!#%&@", c) != nullptr;
   });
@@ -61,11 +64,12 @@ bool IsDosDrawingName(const std::string& name) {
 
 int main(int argc, char** argv) {
   const char* usage =
-      "Usage: tracelin [host options] [DEBUG | SCRIPT | FILE.OBY]\n"
+      "Usage: tracelin [host options] [DEBUG | SCRIPT | FILE.OBY | FILE.MSP]\n"
       "The drawing program. DEBUG shows the free memory figures while it waits for input;\n"
       "SCRIPT names a drawing script in the data directory to play once before the program\n"
-      "ends; FILE.OBY, a drawing on the host (a path to it, or a file of the current directory),\n"
-      "is opened for drawing on, as the script item's Open would, from a drive of its own.\n";
+      "ends; FILE.OBY or FILE.MSP, a drawing or a picture on the host (a path to it, or a file\n"
+      "of the current directory), is opened from a drive of its own: the drawing as the\n"
+      "script item's Open would, the picture made the picture item's current one.\n";
   apps::OpenWindow = host::OpenWindowHost;
   // A drawing on the host gets its directory as a drive before the program starts.
   std::vector<std::string> arguments(argv, argv + argc);
@@ -77,9 +81,10 @@ int main(int argc, char** argv) {
     for (char& c : openName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     drive = OpenDrive(argc, argv);
     if (!IsDosDrawingName(openName) || drive == 0) {
-      std::fprintf(stderr,
-                   "tracelin: %s cannot be opened: a drawing's name is 1 to 8 letters and .OBY\n",
-                   arguments.back().c_str());
+      std::fprintf(
+          stderr,
+          "tracelin: %s cannot be opened: its name must be 1 to 8 letters and .OBY or .MSP\n",
+          arguments.back().c_str());
       return 2;
     }
     arguments.pop_back();
