@@ -318,6 +318,7 @@ TEST_F(BatchFiles, AThousandRendersPeakAtWhatTenDo) {
     if (i < 10) ten.push_back(name);
     thousand.push_back(name);
   }
+  e2e::ShortSanitizerQuarantine();
   long peak[2] = {0, 0};
   int run = 0;
   for (std::vector<std::string>* args : {&ten, &thousand}) {

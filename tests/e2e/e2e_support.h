@@ -76,6 +76,16 @@ inline std::string ReadText(const std::string& path) {
   return text.str();
 }
 
+// Under the address sanitizer freed memory is held back for a while (its quarantine), which
+// grows with the work done and would read as growth: keep it small for a comparison of peaks.
+inline void ShortSanitizerQuarantine() {
+  const char* given = std::getenv("ASAN_OPTIONS");
+  const std::string options = std::string(given != nullptr ? given : "") +
+                              (given != nullptr && *given != '\0' ? ":" : "") +
+                              "quarantine_size_mb=1:thread_local_quarantine_size_kb=64";
+  setenv("ASAN_OPTIONS", options.c_str(), 1);
+}
+
 // The inked part of a page: the box around every pixel darker than the paper, in pixels.
 struct InkBox {
   int left = 0, top = 0, right = -1, bottom = -1;

@@ -337,6 +337,7 @@ TEST_F(HostTest, FiftyThousandEventsRunInTheMemoryOfFiveThousand) {
     }
     return script;
   };
+  e2e::ShortSanitizerQuarantine();
   long peak[2] = {0, 0};
   const int counts[2] = {5000, 50000};
   for (int run = 0; run < 2; ++run) {
