@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Fills a seed folder for every fuzz target from the repository's own files and what the build
+# makes of them (the fonts and sample pictures), so that nothing big is kept in the repository.
+#   fuzz/make_seeds.sh BUILD_DIR SEED_DIR
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$1
+seeds=$2
+share=$build/share/tracelin
+
+rm -rf "$seeds"
+for t in command_line script_file picture_file font_file driver_file config_record chart_table \
+         view_list text_file event_script; do
+  mkdir -p "$seeds/$t"
+done
+
+scripts=("$top"/data/install/MACROS/*.OBY "$top"/tests/e2e/scripts/*.OBY)
+cp "${scripts[@]}" "$seeds/script_file/"
+# Every distinct script line on its own.
+cat "${scripts[@]}" | tr -d '\r' | sort -u | split -l 1 -a 4 - "$seeds/command_line/line-"
+
+cp "$share"/MACROS/*.MSP "$seeds/picture_file/"
+# The plain form other programs write, made by the converter from a sample.
+"$build/bin/tracelin-batch" convert "$share/MACROS/LOGO.MSP" "$seeds/picture_file/logo.png" \
+  >/dev/null 2>&1
+"$build/bin/tracelin-batch" convert "$seeds/picture_file/logo.png" \
+  "$seeds/picture_file/PLAIN.MSP" --plain >/dev/null 2>&1
+rm -f "$seeds/picture_file/logo.png"
+
+cp "$share"/*.FON "$seeds/font_file/"
+cp "$top"/data/install/*.RDV "$top"/data/install/*.VDV "$seeds/driver_file/"
+for config in "$top"/tests/fixtures/config/*/TRACELIN.CFG; do
+  cp "$config" "$seeds/config_record/$(basename "$(dirname "$config")").CFG"
+done
+cp "$top"/data/install/MACROS/*.DAT "$seeds/chart_table/"
+cp "$top"/data/install/MACROS/*.VW "$seeds/view_list/"
+cp "$top"/data/install/*.DIA "$seeds/text_file/"
+
+# The event scripts the end-to-end and host tests give as string literals, one per test file.
+for source in "$top"/tests/e2e/*.cpp "$top"/tests/host/*.cpp; do
+  grep -ohE '"(key|type|hold|release|numlock|capslock|move|mickeys|press|click|drag|tablet|wait|pause|shot|printer|quit)( [^"]*)?(\\n)?"' \
+    "$source" | sed -e 's/^"//' -e 's/"$//' -e 's/\\n/\n/g' >"$seeds/event_script/$(basename "$source" .cpp)" || true
+done
+find "$seeds/event_script" -empty -delete
