@@ -8,9 +8,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${TRACELIN_FUZZ_BUILD_DIR:-$top/build-fuzz}
 seconds=${1:-540}
 jobs=${2:-5}
-# The quick ones first, so that each batch ends at about the same time.
-targets=(event_script script_file picture_file text_file chart_table
-         command_line config_record driver_file font_file view_list)
+mapfile -t targets < <(grep -l LLVMFuzzerTestOneInput "$top"/fuzz/*.cpp | xargs -n1 basename |
+                       sed 's/\.cpp$//')
 
 "$top/scripts/setup.sh" fuzz >/dev/null
 [ -d "$build/fuzz-seeds" ] || "$top/fuzz/make_seeds.sh" "$build" "$build/fuzz-seeds"
@@ -22,7 +21,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 one() {
   local t=$1 dirs=("$build/fuzz-corpus/$1" "$build/fuzz-seeds/$1")
-  mkdir -p "$build/fuzz-corpus/$t"
+  mkdir -p "$build/fuzz-corpus/$t" "$build/fuzz-seeds/$t"
   [ -d "$top/fuzz/regressions/$t" ] && dirs+=("$top/fuzz/regressions/$t")
   "$build/fuzz/fuzz_$t" -close_fd_mask=2 -rss_limit_mb=2048 -timeout=25 -print_final_stats=1 \
     -max_total_time="$seconds" -artifact_prefix="$findings/$t-" "${dirs[@]}" \

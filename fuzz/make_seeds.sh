@@ -9,9 +9,8 @@ seeds=$2
 share=$build/share/tracelin
 
 rm -rf "$seeds"
-for t in command_line script_file picture_file font_file driver_file config_record chart_table \
-         view_list text_file event_script; do
-  mkdir -p "$seeds/$t"
+for target in "$top"/fuzz/*.cpp; do
+  mkdir -p "$seeds/$(basename "$target" .cpp)"
 done
 
 scripts=("$top"/data/install/MACROS/*.OBY "$top"/tests/e2e/scripts/*.OBY)
