@@ -107,8 +107,9 @@ inline Process& TheProcess() {
     int16_t width = 0, result = 0;
     fonts::LoadDefaultFont(name, title, width, result);
     p->fonts = fonts::Fonts;
-    // What the inputs may still reach on C: are the fonts, the samples and a small picture to
-    // print; the fewer entries a name is looked up among, the more inputs a second.
+    // What the inputs may still reach on C: are the fonts, the vector drivers, the samples and a
+    // small picture to print; the fewer entries a name is looked up among, the more inputs a
+    // second.
     platform::PlanarImage picture = platform::PlanarImage::Blank(40, 24, 4);
     for (int y = 0; y < 24; ++y) {
       for (int x = 0; x < 40; ++x) picture.SetPixelColour(x, y, (x + y) % 16);
@@ -119,7 +120,8 @@ inline Process& TheProcess() {
                static_cast<std::streamsize>(bytes.size()));
     for (const auto& entry : fs::directory_iterator(p->drive)) {
       const std::string entryName = entry.path().filename().string();
-      if (entry.path().extension() == ".FON" || entryName == "MACROS" ||
+      const fs::path extension = entry.path().extension();
+      if (extension == ".FON" || extension == ".VDV" || entryName == "MACROS" ||
           entryName == kSmallPicture) {
         p->shipped.insert(entryName);
       } else {
