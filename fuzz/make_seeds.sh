@@ -15,6 +15,7 @@ done
 
 scripts=("$top"/data/install/MACROS/*.OBY "$top"/tests/e2e/scripts/*.OBY)
 cp "${scripts[@]}" "$seeds/script_file/"
+cp "${scripts[@]}" "$seeds/script_plot/"
 # Every distinct script line on its own.
 cat "${scripts[@]}" | tr -d '\r' | sort -u | split -l 1 -a 4 - "$seeds/command_line/line-"
 
