@@ -12,9 +12,14 @@ mapfile -t targets < <(grep -l LLVMFuzzerTestOneInput "$top"/fuzz/*.cpp | xargs 
                        sed 's/\.cpp$//')
 
 "$top/scripts/setup.sh" fuzz >/dev/null
-[ -d "$build/fuzz-seeds" ] || "$top/fuzz/make_seeds.sh" "$build" "$build/fuzz-seeds"
+seeds=$build/fuzz-seeds
+if [ ! -e "$seeds/.made" ] || [ "$top/fuzz/make_seeds.sh" -nt "$seeds/.made" ]; then
+  "$top/fuzz/make_seeds.sh" "$build" "$seeds"
+  touch "$seeds/.made"
+fi
 logs=$build/long-run
 findings=$build/fuzz-findings
+rm -rf "$logs"
 mkdir -p "$logs" "$findings"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -23,10 +28,11 @@ one() {
   local t=$1 dirs=("$build/fuzz-corpus/$1" "$build/fuzz-seeds/$1")
   mkdir -p "$build/fuzz-corpus/$t" "$build/fuzz-seeds/$t"
   [ -d "$top/fuzz/regressions/$t" ] && dirs+=("$top/fuzz/regressions/$t")
+  local status=0
   "$build/fuzz/fuzz_$t" -close_fd_mask=2 -rss_limit_mb=2048 -timeout=25 -print_final_stats=1 \
     -max_total_time="$seconds" -artifact_prefix="$findings/$t-" "${dirs[@]}" \
-    >"$logs/$t.log" 2>&1
-  echo $? >"$logs/$t.status"
+    >"$logs/$t.log" 2>&1 || status=$?
+  echo $status >"$logs/$t.status"
 }
 
 for ((i = 0; i < ${#targets[@]}; i += jobs)); do
