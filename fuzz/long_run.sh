@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The long run: every fuzz target for SECONDS (default 540), JOBS of them at a time (default 5),
-# over the same seeds, regressions and kept corpus as scripts/fuzz. Prints for each target the
-# executions and libFuzzer's final coverage figures, then the total; exit status 1 on a finding.
-#   fuzz/long_run.sh [SECONDS] [JOBS]
+# The long run: every fuzz target (or the ones named) for SECONDS (default 540), JOBS of them at
+# a time (default 5), over the same seeds, regressions and kept corpus as scripts/fuzz. Prints
+# for each target the executions and libFuzzer's final coverage figures, then the total; exit
+# status 1 on a finding. The logs are in build-fuzz/long-run/.
+#   fuzz/long_run.sh [SECONDS [JOBS [TARGET...]]]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${TRACELIN_FUZZ_BUILD_DIR:-$top/build-fuzz}
@@ -10,6 +11,8 @@ seconds=${1:-540}
 jobs=${2:-5}
 mapfile -t targets < <(grep -l LLVMFuzzerTestOneInput "$top"/fuzz/*.cpp | xargs -n1 basename |
                        sed 's/\.cpp$//')
+shift $(($# < 2 ? $# : 2))
+(($#)) && targets=("$@")
 
 "$top/scripts/setup.sh" fuzz >/dev/null
 seeds=$build/fuzz-seeds
