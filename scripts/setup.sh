@@ -7,6 +7,8 @@
 #   scripts/setup.sh sanitize  the programs and the tests once more, with the address and
 #                            undefined-behaviour sanitizers, in build-sanitize/
 #                            (TRACELIN_SANITIZE_BUILD_DIR)
+#   scripts/setup.sh fuzz    the fuzz targets with clang's libFuzzer and the same sanitizers,
+#                            in build-fuzz/ (TRACELIN_FUZZ_BUILD_DIR)
 set -euo pipefail
 
 purpose=${1:-run}
@@ -18,9 +20,10 @@ case "$purpose" in
   run) ;;
   test | sanitize) packages+=(libgtest-dev xvfb xauth xdotool openbox clang-format hp2xx
                              poppler-utils librsvg2-bin man-db desktop-file-utils
-                             shared-mime-info dpkg-dev) ;;
+                             shared-mime-info dpkg-dev clang libclang-rt-14-dev) ;;
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
   bench) packages+=(libgtest-dev libbenchmark-dev python3-opencv python3-pil xvfb xauth xdotool) ;;
-  *) echo "usage: $0 run|test|bench|sanitize" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|bench|sanitize|fuzz" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -52,6 +55,11 @@ if [ "$purpose" = sanitize ]; then
   options=(-DTRACELIN_TESTS=ON -DCMAKE_BUILD_TYPE=Debug
            "-DCMAKE_CXX_FLAGS=$checks -fno-omit-frame-pointer"
            "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined")
+fi
+if [ "$purpose" = fuzz ]; then
+  build=${TRACELIN_FUZZ_BUILD_DIR:-$top/build-fuzz}
+  export CXX=clang++
+  options=(-DTRACELIN_FUZZ=ON -DTRACELIN_TESTS=OFF)
 fi
 cmake -S "$top" -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"

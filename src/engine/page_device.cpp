@@ -198,18 +198,20 @@ class PageDevice final : public VectorSink {
     const PagePoint centre = Map(pie.centre);
     const float r = pie.radius * Engine.PixelsPerUnitX * 1950 / 512;
     const float sweepValue = static_cast<float>(ReadNumber(pie.sweep));
-    int32_t a1 = static_cast<int32_t>(base::Fix(pie.start));
-    const int32_t sweep = static_cast<int32_t>(base::Fix(sweepValue));
+    // Angles of any size come to 0..360 as the steps of 360 would bring them there; a value
+    // beyond 32 bits is held at the limit, as every conversion here does.
+    int64_t a1 = base::Clng(base::Fix(pie.start));
+    const int64_t sweep = base::Clng(base::Fix(sweepValue));
     if (sweep == 0) return;
-    int32_t a2 = a1 + sweep;
-    for (int32_t* angle : {&a1, &a2}) {
-      while (*angle < 0) *angle += 360;
-      while (*angle > 360) *angle -= 360;
+    int64_t a2 = a1 + sweep;
+    for (int64_t* angle : {&a1, &a2}) {
+      if (*angle < 0) *angle = (*angle % 360 + 360) % 360;
+      if (*angle > 360) *angle = (*angle - 1) % 360 + 1;
     }
     a1 = a1 == 0 ? -360 : -a1;
     a2 = -a2;
-    Send("circle (" + N(centre.x) + "," + N(centre.y) + ")," + N(r) + ",," + N(a1) + "," + N(a2) +
-             kReturn,
+    Send("circle (" + N(centre.x) + "," + N(centre.y) + ")," + N(r) + ",," +
+             N(static_cast<double>(a1)) + "," + N(static_cast<double>(a2)) + kReturn,
          result);
     if (pie.pattern <= 0) return;
     const float m = (sweepValue / 2 + pie.start) * kPi / 180;

@@ -291,6 +291,15 @@ void BuildHelpIndex() {
     toolkit::MessageBox(kHelpFileName, files::DiskFailureMessage(status));
     state::EndProgram();
   }
+  if (!IndexHelpText(contents)) {
+    toolkit::MessageBox("", state::kHelpFileMalformed);
+    state::EndProgram();
+  }
+}
+
+bool IndexHelpText(const std::string& contents) {
+  Help.HelpIndex.fill(0);
+  Help.HelpIndex[0] = 1;
   int16_t current = 0;
   bool wrong = false;
   VisitLines(contents, 0, [&](const std::string& line, size_t start) {
@@ -306,10 +315,7 @@ void BuildHelpIndex() {
     Help.HelpIndex[static_cast<size_t>(t)] = static_cast<int32_t>(start + 1);
     return true;
   });
-  if (wrong) {
-    toolkit::MessageBox("", state::kHelpFileMalformed);
-    state::EndProgram();
-  }
+  return !wrong;
 }
 
 void HelpViewer(int16_t& topic) {

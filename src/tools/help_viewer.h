@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace tools {
 
@@ -28,6 +29,10 @@ void ResetHelp();
 // Indexes the help file of the current directory, once at start-up. A missing file (message 3)
 // or a line of a wrong form (message 51) ends the program.
 void BuildHelpIndex();
+
+// The index of a help file's contents; false at the first line of a wrong form (the index then
+// holds the topics before it).
+bool IndexHelpText(const std::string& contents);
 
 // Shows help from the given topic on until the user leaves the contents page; topic follows
 // the topic shown. The file is read from StartDirectory. Too little string space (message 47)

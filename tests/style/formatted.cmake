@@ -2,7 +2,7 @@
 # project's .clang-format; the message lists the files (clang-format -i FILE mends one).
 file(GLOB_RECURSE sources LIST_DIRECTORIES false
   ${TOP}/src/*.cpp ${TOP}/src/*.h ${TOP}/tests/*.cpp ${TOP}/tests/*.h ${TOP}/bench/*.cpp
-  ${TOP}/bench/*.h ${TOP}/packaging/*.cpp)
+  ${TOP}/bench/*.h ${TOP}/packaging/*.cpp ${TOP}/fuzz/*.cpp ${TOP}/fuzz/*.h)
 execute_process(COMMAND ${CLANG_FORMAT} --dry-run --Werror --style=file ${sources}
   RESULT_VARIABLE status ERROR_VARIABLE complaints)
 if(NOT status EQUAL 0)
