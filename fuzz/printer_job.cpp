@@ -9,6 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   paper::Job job;
   job.deviceType = data[0] % 9;
+  // Small paper keeps the printers' canvases small, so that many jobs run in a second.
+  job.paperWidth = 2;
+  job.paperHeight = 2;
   // The shipped page printer with binary counts frames its job by these keys; the page device
   // starts its job by key 16 too.
   job.keys[4] = "300";
