@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Times tracelin-batch render on a 512-line script that uses every drawing command, and in the
 same run Pillow's ImageDraw drawing the same segments, boxes, ellipses, arcs, pies and flood
-fills on a 512 x 446 picture. Prints the median of each and the ratio (below 1: ours is faster).
+fills on a 512 x 446 picture, in turns: ours and the peer each as a whole process, and the peer's
+drawing alone in process. Prints min / median / max of ratio = ours / peer (below 1: ours is
+faster).
 
     bench/render_bench.py BUILD_DIR [RUNS]
 """
@@ -80,7 +82,16 @@ def draw_with_pillow(shapes):
     return image
 
 
+def run_peer(work):
+    """The peer as a whole process too: this script drawing the shapes with Pillow and saving."""
+    subprocess.run([sys.executable, __file__, "--peer", work], check=True)
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--peer":
+        _, shapes = make_script(random.Random(320))
+        draw_with_pillow(shapes).save(os.path.join(sys.argv[2], "peer.png"))
+        return
     build = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     batch = os.path.join(build, "bin", "tracelin-batch")
@@ -89,20 +100,33 @@ def main():
         script = os.path.join(work, "BENCH.OBY")
         with open(script, "w", newline="") as f:
             f.write("".join(line + "\r\n" for line in lines))
-        ours = []
-        for _ in range(runs):
-            start = time.perf_counter()
+
+        def ours():
             subprocess.run([batch, "render", script, "-o", os.path.join(work, "out.png")],
                            check=True, stderr=subprocess.DEVNULL)
-            ours.append(time.perf_counter() - start)
-        peer = []
-        for _ in range(runs):
-            start = time.perf_counter()
+
+        def peer_in_process():
             draw_with_pillow(shapes).save(os.path.join(work, "peer.png"))
-            peer.append(time.perf_counter() - start)
-    o, p = statistics.median(ours), statistics.median(peer)
-    print(f"render of 512 lines (whole command): ours {o * 1000:.1f} ms, "
-          f"peer (Pillow ImageDraw in process) {p * 1000:.1f} ms, ratio {o / p:.2f}")
+
+        # In turns, the one that goes first alternating, so that a change in the machine's load
+        # falls on both.
+        whole, inside = [], []
+        for round_ in range(runs):
+            timings = {}
+            order = [("ours", ours), ("peer", lambda: run_peer(work)),
+                     ("peer in process", peer_in_process)]
+            if round_ % 2:
+                order.reverse()
+            for name, job in order:
+                start = time.perf_counter()
+                job()
+                timings[name] = time.perf_counter() - start
+            whole.append(timings["ours"] / timings["peer"])
+            inside.append(timings["ours"] / timings["peer in process"])
+    for label, ratios in (("whole process against whole process", whole),
+                          ("our whole process against the peer's drawing in process", inside)):
+        print(f"render of 512 lines, {label} ({runs} rounds): ratio min {min(ratios):.2f}, "
+              f"median {statistics.median(ratios):.2f}, max {max(ratios):.2f}")
 
 
 if __name__ == "__main__":
