@@ -13,10 +13,10 @@
 
 #include "apps/common/host_options.h"
 #include "apps/common/program_start.h"
+#include "apps/common/window_module.h"
 #include "frame/graphics_start.h"
 #include "platform/devices/keyboard.h"
 #include "platform/devices/mouse.h"
-#include "platform/host/sdl/sdl_host.h"
 #include "platform/image/png_file.h"
 #include "platform/machine.h"
 #include "platform/video/graphics.h"
@@ -100,7 +100,7 @@ std::string Hex(int value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  apps::OpenWindow = host::OpenWindowHost;
+  apps::OpenWindow = apps::OpenWindowFromModule;
   apps::Started started =
       apps::StartProgram(argc, argv, "screen_harness",
                          "Usage: screen_harness MODE [--final-shot FILE] [--key-log FILE]");

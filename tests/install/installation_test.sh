@@ -38,7 +38,7 @@ else
 fi
 
 # Every file that has to be there, relative to the prefix.
-for file in bin/tracelin bin/qpe bin/tracelin-batch \
+for file in bin/tracelin bin/qpe bin/tracelin-batch lib/tracelin/tracelin-window.so \
   share/tracelin/TRCL_DIA.DIA share/tracelin/TRCL_ERR.DIA share/tracelin/TRCL_INI.DIA \
   share/tracelin/TRCL_HLP.DIA share/tracelin/QPE_DIA.DIA share/tracelin/QPE_HLP.DIA \
   share/tracelin/TRACELIN.FON share/tracelin/LARGE.FON share/tracelin/NARROW.FON \

@@ -2,8 +2,8 @@
 // started from unless a window or the headless host is asked for.
 #include "apps/common/host_options.h"
 #include "apps/common/program_start.h"
+#include "apps/common/window_module.h"
 #include "drivers/driver_editor.h"
-#include "platform/host/sdl/sdl_host.h"
 #include "state/program_end.h"
 #include "toolkit/screen.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
       "Usage: qpe [host options]\n"
       "The device-driver editor for the drawing program's printer and plotter drivers.\n";
   apps::PreferTerminalHost();
-  apps::OpenWindow = host::OpenWindowHost;
+  apps::OpenWindow = apps::OpenWindowFromModule;
   apps::Started started = apps::StartProgram(argc, argv, "qpe", usage);
   if (started.done) return started.status;
   state::TextScreenAtEnd = toolkit::SetTextScreen;

@@ -9,8 +9,8 @@
 
 #include "apps/common/host_options.h"
 #include "apps/common/program_start.h"
+#include "apps/common/window_module.h"
 #include "frame/startup.h"
-#include "platform/host/sdl/sdl_host.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
       "ends; FILE.OBY or FILE.MSP, a drawing or a picture on the host (a path to it, or a file\n"
       "of the current directory), is opened from a drive of its own: the drawing as the\n"
       "script item's Open would, the picture made the picture item's current one.\n";
-  apps::OpenWindow = host::OpenWindowHost;
+  apps::OpenWindow = apps::OpenWindowFromModule;
   // A drawing on the host gets its directory as a drive before the program starts.
   std::vector<std::string> arguments(argv, argv + argc);
   std::string openName;

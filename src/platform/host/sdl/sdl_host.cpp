@@ -868,3 +868,9 @@ std::unique_ptr<Host> OpenWindowHost(const WindowOptions& options, std::string& 
 }
 
 }  // namespace host
+
+// The module's one entry, found by name by the program that loads it.
+extern "C" __attribute__((visibility("default"))) host::Host* TracelinOpenWindow(
+    const host::WindowOptions* options, std::string* error) {
+  return host::OpenWindowHost(*options, *error).release();
+}
