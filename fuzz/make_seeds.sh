@@ -45,18 +45,17 @@ find "$seeds/event_script" -empty -delete
 
 # Print and plot jobs as the shipped drivers make them, each after the byte of its device type.
 jobs=$(mktemp -d)
-for driver in "$top"/data/install/*.RDV; do
+# job_seed DRIVER COMMAND INPUT: the job of COMMAND (print or plot) on INPUT through DRIVER.
+job_seed() {
+  local driver=$1 command=$2 input=$3 type
   type=$(sed -n 's/^QV01=\([0-9]\).*/\1/p' "$driver" | tr -d '\r')
-  "$build/bin/tracelin-batch" print "$share/MACROS/LOGO.MSP" --driver "$driver" \
-    -o "$jobs/job.prn" >/dev/null 2>&1 || continue
-  { printf "\\$(printf '%03o' "$type")"; cat "$jobs/job.prn"; } \
-    >"$seeds/printer_job/$(basename "$driver" .RDV)"
-done
+  "$build/bin/tracelin-batch" "$command" "$input" --driver "$driver" -o "$jobs/job" \
+    >/dev/null 2>&1 || return 0
+  { printf "\\$(printf '%03o' "$type")"; cat "$jobs/job"; } \
+    >"$seeds/printer_job/$(basename "${driver%.*}")"
+}
+for driver in "$top"/data/install/*.RDV; do job_seed "$driver" print "$share/MACROS/LOGO.MSP"; done
 for driver in "$top"/data/install/*.VDV; do
-  type=$(sed -n 's/^QV01=\([0-9]\).*/\1/p' "$driver" | tr -d '\r')
-  "$build/bin/tracelin-batch" plot "$top/data/install/MACROS/HOUSE.OBY" --driver "$driver" \
-    -o "$jobs/job.plt" >/dev/null 2>&1 || continue
-  { printf "\\$(printf '%03o' "$type")"; cat "$jobs/job.plt"; } \
-    >"$seeds/printer_job/$(basename "$driver" .VDV)"
+  job_seed "$driver" plot "$top/data/install/MACROS/HOUSE.OBY"
 done
 rm -rf "$jobs"
