@@ -538,6 +538,34 @@ TEST_F(GraphicsModel, LinesFollowTheDocumentedSteps) {
   }
 }
 
+// The region a fill must paint: the four-connected pixels of the seed in the viewport that are
+// not of the border colour, in the picture as it was.
+std::vector<bool> ModelRegion(const std::vector<uint8_t>& before, int seedX, int seedY,
+                              uint8_t border) {
+  const auto inView = [](int x, int y) {
+    return x >= Graphics.viewLeft && x <= Graphics.viewRight && y >= Graphics.viewTop &&
+           y <= Graphics.viewBottom;
+  };
+  std::vector<bool> reached(before.size(), false);
+  std::vector<std::pair<int, int>> todo;
+  if (inView(seedX, seedY) && before[static_cast<size_t>(seedY) * 640 + seedX] != border) {
+    todo.emplace_back(seedX, seedY);
+    reached[static_cast<size_t>(seedY) * 640 + seedX] = true;
+  }
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+      const size_t at = static_cast<size_t>(ny) * 640 + nx;
+      if (inView(nx, ny) && !reached[at] && before[at] != border) {
+        reached[at] = true;
+        todo.emplace_back(nx, ny);
+      }
+    }
+  }
+  return reached;
+}
+
 TEST_F(GraphicsModel, FillsPaintTheFourConnectedRegionOfThePictureAsItWas) {
   for (int round = 0; round < 30; ++round) {
     const int density = Between(0, 60);                      // percent of border pixels
@@ -556,27 +584,69 @@ TEST_F(GraphicsModel, FillsPaintTheFourConnectedRegionOfThePictureAsItWas) {
     SetViewport(Between(0, 40), Between(0, 40), Between(560, 639), Between(400, 479));
     const int seedX = Between(0, 639), seedY = Between(0, 479);
     std::vector<uint8_t> expected = Screen();
-    const std::vector<uint8_t> before = Screen();
-    std::vector<bool> reached(before.size(), false);
-    std::vector<std::pair<int, int>> todo;
-    if (InView(seedX, seedY) && before[static_cast<size_t>(seedY) * 640 + seedX] != 4) {
-      todo.emplace_back(seedX, seedY);
-      reached[static_cast<size_t>(seedY) * 640 + seedX] = true;
-    }
-    while (!todo.empty()) {
-      const auto [x, y] = todo.back();
-      todo.pop_back();
-      expected[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(colour);
-      for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
-        const size_t at = static_cast<size_t>(ny) * 640 + nx;
-        if (InView(nx, ny) && !reached[at] && before[at] != 4) {
-          reached[at] = true;
-          todo.emplace_back(nx, ny);
-        }
-      }
+    const std::vector<bool> region = ModelRegion(expected, seedX, seedY, 4);
+    for (size_t at = 0; at < region.size(); ++at) {
+      if (region[at]) expected[at] = static_cast<uint8_t>(colour);
     }
     FloodFill(seedX, seedY, colour, 4);
     ASSERT_EQ(Screen(), expected) << "round " << round << " density " << density;
+  }
+}
+
+// Walls on a grid of random pitch with random gaps make corridors of every width, straight and
+// turning, across the screen's words; fills of a colour and of tiles several rows high must paint
+// exactly the region, in the tile's colours where tiled.
+TEST_F(GraphicsModel, CorridorsOfEveryWidthAreFilledWhole) {
+  for (int round = 0; round < 40; ++round) {
+    FillBox(0, 0, 639, 479, 0);
+    const int pitch = Between(2, 24);
+    const int offsetX = Between(0, pitch - 1), offsetY = Between(0, pitch - 1);
+    for (int x = offsetX; x < 640; x += pitch) {
+      for (int y = 0; y < 480; y += Between(1, 3 * pitch)) {
+        const int length = Between(1, 4 * pitch);
+        if (Next() % 4 != 0) DrawLine(x, y, x, std::min(y + length, 479), 4);
+        y += length;
+      }
+    }
+    for (int y = offsetY; y < 480; y += pitch) {
+      for (int x = 0; x < 640; x += Between(1, 3 * pitch)) {
+        const int length = Between(1, 4 * pitch);
+        if (Next() % 4 != 0) DrawLine(x, y, std::min(x + length, 639), y, 4);
+        x += length;
+      }
+    }
+    SetViewport(Between(0, 70), Between(0, 20), Between(570, 639), Between(440, 479));
+    int seedX = 0, seedY = 0;
+    do {
+      seedX = Between(Graphics.viewLeft, Graphics.viewRight);
+      seedY = Between(Graphics.viewTop, Graphics.viewBottom);
+    } while (Screen()[static_cast<size_t>(seedY) * 640 + seedX] == 4);
+    std::vector<uint8_t> expected = Screen();
+    const std::vector<bool> region = ModelRegion(expected, seedX, seedY, 4);
+    const bool tiled = round % 2 == 1;
+    std::vector<uint8_t> tile;
+    if (tiled) {
+      // Rows of four plane bytes; colour of pixel x in row r from the bits of column x mod 8.
+      const int rows = Between(1, 5);
+      for (int i = 0; i < 4 * rows; ++i) tile.push_back(static_cast<uint8_t>(Next()));
+      FloodFillTile(seedX, seedY, tile, 4);
+    } else {
+      FloodFill(seedX, seedY, 9, 4);
+    }
+    for (size_t at = 0; at < region.size(); ++at) {
+      if (!region[at]) continue;
+      if (!tiled) {
+        expected[at] = 9;
+        continue;
+      }
+      const size_t row = (at / 640) % (tile.size() / 4);
+      const int bit = 7 - static_cast<int>(at % 640 % 8);
+      int pixel = 0;
+      for (int plane = 0; plane < 4; ++plane)
+        pixel |= ((tile[4 * row + plane] >> bit) & 1) << plane;
+      expected[at] = static_cast<uint8_t>(pixel);
+    }
+    ASSERT_EQ(Screen(), expected) << "round " << round << " pitch " << pitch;
   }
 }
 

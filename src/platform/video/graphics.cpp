@@ -1,6 +1,6 @@
 // The graphics library works directly on the byte-per-pixel pages of the video memory. Planar
 // images are converted to and from those bytes eight pixels at a time. Flood fills run over
-// horizontal runs with an explicit stack and a mark per pixel, so that what was painted never
+// horizontal runs with an explicit stack over a bit per pixel, so that what was painted never
 // decides what belongs to the region.
 #include "platform/video/graphics.h"
 
@@ -135,136 +135,138 @@ uint8_t GatherPlane(uint64_t eightColours, int plane) {
   return static_cast<uint8_t>((bits * 0x8040201008040201ULL) >> 56);
 }
 
-// A fill's run ends where a pixel has the border colour or is marked as filled by this fill. These
-// find such pixels sixteen at a time where the processor compares that many bytes at once, then
-// eight at a time: a byte of the border colour or of the mark becomes a zero byte
-// after an exclusive-or, and NonZeroBytes flags the other bytes exactly, each in its top bit.
-constexpr uint64_t kLowBits = 0x0101010101010101ULL;
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-constexpr uint64_t kSevenBits = 0x7F7F7F7F7F7F7F7FULL;
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+// A fill works on a bit per pixel: bit c of a row's words is set while column c is open, that is
+// inside the viewport, not of the border colour and not yet painted by this fill. A row's bits are
+// made from its pixels the first time the fill reaches it, sixteen pixels at a time where the
+// processor compares that many bytes at once; the ends of runs are then found 64 columns at a time.
+constexpr uint64_t kAllBits = ~uint64_t{0};
 
-uint64_t NonZeroBytes(uint64_t word) {
-  return (((word & kSevenBits) + kSevenBits) | word) & kHighBits;
-}
+uint64_t BitsFrom(int column) { return kAllBits << (column & 63); }
+uint64_t BitsTo(int column) { return kAllBits >> (63 - (column & 63)); }
 
-uint64_t Load8(const uint8_t* bytes) {
-  uint64_t word = 0;
-  std::memcpy(&word, bytes, 8);
-  return word;
-}
-
-// The top bit of each byte of the eight pixels at column that close a run: border is the border
-// colour and mark this fill's mark, each in all eight bytes.
-uint64_t ClosedBytes(const uint8_t* pixels, const uint8_t* marks, int column, uint64_t border,
-                     uint64_t mark) {
-  return ~(NonZeroBytes(Load8(pixels + column) ^ border) &
-           NonZeroBytes(Load8(marks + column) ^ mark)) &
-         kHighBits;
-}
-
+// The row's open bits for the columns left..right; the words outside them are zero.
+void MakeOpenBits(const uint8_t* pixels, int width, int left, int right, uint8_t border,
+                  uint64_t* bits, size_t words) {
+  std::fill(bits, bits + words, uint64_t{0});
+  const int firstWord = left >> 6;
+  const int lastWord = right >> 6;
 #if defined(__SSE2__)
-// The same for sixteen pixels, one bit each, the leftmost lowest.
-unsigned ClosedBits(const uint8_t* pixels, const uint8_t* marks, int column, __m128i border,
-                    __m128i mark) {
-  const __m128i colours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + column));
-  const __m128i filled = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + column));
-  return static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_cmpeq_epi8(colours, border), _mm_cmpeq_epi8(filled, mark))));
-}
+  const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
 #endif
-
-bool Closed(const uint8_t* pixels, const uint8_t* marks, int column, uint8_t border, uint8_t mark) {
-  return pixels[column] == border || marks[column] == mark;
-}
-
-// The leftmost column of the open run through from, not left of left.
-[[gnu::always_inline]] inline int OpenLeftEnd(const uint8_t* pixels, const uint8_t* marks, int from,
-                                              int left, uint8_t border, uint8_t mark) {
-  int column = from;
+  for (int word = firstWord; word <= lastWord; ++word) {
+    const int base = word * 64;
+    uint64_t open = 0;
 #if defined(__SSE2__)
-  {
-    const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
-    const __m128i marked = _mm_set1_epi8(static_cast<char>(mark));
-    while (column - 16 >= left) {
-      const unsigned closed = ClosedBits(pixels, marks, column - 16, borders, marked);
-      if (closed != 0) return column - 16 + (31 - __builtin_clz(closed)) + 1;
-      column -= 16;
-    }
-  }
+    if (base + 64 <= width) {
+      for (int part = 0; part < 4; ++part) {
+        const __m128i colours =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + base + 16 * part));
+        const auto closed = static_cast<uint64_t>(
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(colours, borders))));
+        open |= (~closed & 0xFFFFu) << (16 * part);
+      }
+    } else
 #endif
-  if constexpr (kLittleEndian) {
-    const uint64_t pattern = border * kLowBits;
-    const uint64_t marked = mark * kLowBits;
-    while (column - 8 >= left) {
-      const uint64_t closed = ClosedBytes(pixels, marks, column - 8, pattern, marked);
-      if (closed != 0) return column - 8 + (63 - __builtin_clzll(closed)) / 8 + 1;
-      column -= 8;
+    {
+      const int end = std::min(base + 64, width);
+      for (int column = base; column < end; ++column) {
+        open |= static_cast<uint64_t>(pixels[column] != border) << (column - base);
+      }
     }
+    if (word == firstWord) open &= BitsFrom(left);
+    if (word == lastWord) open &= BitsTo(right);
+    bits[word] = open;
   }
-  while (column > left && !Closed(pixels, marks, column - 1, border, mark)) --column;
-  return column;
-}
-
-// The rightmost column of the open run through from, not right of right.
-[[gnu::always_inline]] inline int OpenRightEnd(const uint8_t* pixels, const uint8_t* marks,
-                                               int from, int right, uint8_t border, uint8_t mark) {
-  int column = from;
-#if defined(__SSE2__)
-  {
-    const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
-    const __m128i marked = _mm_set1_epi8(static_cast<char>(mark));
-    while (column + 32 <= right) {
-      const unsigned closed = ClosedBits(pixels, marks, column + 1, borders, marked) |
-                              ClosedBits(pixels, marks, column + 17, borders, marked) << 16;
-      if (closed != 0) return column + __builtin_ctz(closed);
-      column += 32;
-    }
-    while (column + 16 <= right) {
-      const unsigned closed = ClosedBits(pixels, marks, column + 1, borders, marked);
-      if (closed != 0) return column + __builtin_ctz(closed);
-      column += 16;
-    }
-  }
-#endif
-  if constexpr (kLittleEndian) {
-    const uint64_t pattern = border * kLowBits;
-    const uint64_t marked = mark * kLowBits;
-    while (column + 8 <= right) {
-      const uint64_t closed = ClosedBytes(pixels, marks, column + 1, pattern, marked);
-      if (closed != 0) return column + __builtin_ctzll(closed) / 8;
-      column += 8;
-    }
-  }
-  while (column < right && !Closed(pixels, marks, column + 1, border, mark)) ++column;
-  return column;
 }
 
 // The first open column from column to last; last + 1 when there is none.
-[[gnu::always_inline]] inline int FirstOpen(const uint8_t* pixels, const uint8_t* marks, int column,
-                                            int last, uint8_t border, uint8_t mark) {
-#if defined(__SSE2__)
-  {
-    const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
-    const __m128i marked = _mm_set1_epi8(static_cast<char>(mark));
-    while (column + 15 <= last) {
-      const unsigned open = ~ClosedBits(pixels, marks, column, borders, marked) & 0xFFFFu;
-      if (open != 0) return column + __builtin_ctz(open);
-      column += 16;
-    }
+[[gnu::always_inline]] inline int FirstOpen(const uint64_t* bits, int column, int last) {
+  int word = column >> 6;
+  uint64_t open = bits[word] & BitsFrom(column);
+  const int lastWord = last >> 6;
+  while (open == 0) {
+    if (++word > lastWord) return last + 1;
+    open = bits[word];
   }
-#endif
-  if constexpr (kLittleEndian) {
-    const uint64_t pattern = border * kLowBits;
-    const uint64_t marked = mark * kLowBits;
-    while (column + 7 <= last) {
-      const uint64_t open = ~ClosedBytes(pixels, marks, column, pattern, marked) & kHighBits;
-      if (open != 0) return column + __builtin_ctzll(open) / 8;
-      column += 8;
-    }
+  return std::min(word * 64 + std::countr_zero(open), last + 1);
+}
+
+// The rightmost column of the open run through from. A row has a word more than its columns
+// need, never open, so the search always ends.
+[[gnu::always_inline]] inline int OpenRightEnd(const uint64_t* bits, int from) {
+  int word = from >> 6;
+  uint64_t closed = ~bits[word] & BitsFrom(from);
+  while (closed == 0) closed = ~bits[++word];
+  return word * 64 + std::countr_zero(closed) - 1;
+}
+
+// The leftmost column of the open run through from.
+[[gnu::always_inline]] inline int OpenLeftEnd(const uint64_t* bits, int from) {
+  int word = from >> 6;
+  uint64_t closed = (from & 63) == 0 ? 0 : ~bits[word] & (kAllBits >> (64 - (from & 63)));
+  while (closed == 0) {
+    if (word == 0) return 0;
+    closed = ~bits[--word];
   }
-  while (column <= last && Closed(pixels, marks, column, border, mark)) ++column;
-  return column;
+  return word * 64 + 64 - std::countl_zero(closed);
+}
+
+[[gnu::always_inline]] inline void CloseRun(uint64_t* bits, int first, int last) {
+  const int firstWord = first >> 6;
+  const int lastWord = last >> 6;
+  if (firstWord == lastWord) {
+    bits[firstWord] &= ~(BitsFrom(first) & BitsTo(last));
+    return;
+  }
+  bits[firstWord] &= ~BitsFrom(first);
+  for (int word = firstWord + 1; word < lastWord; ++word) bits[word] = 0;
+  bits[lastWord] &= ~BitsTo(last);
+}
+
+// The masks of the first 0 to 16 bytes of two words.
+constexpr std::array<std::array<uint64_t, 2>, 17> MakeByteMasks() {
+  std::array<std::array<uint64_t, 2>, 17> masks{};
+  for (int length = 0; length <= 16; ++length) {
+    for (int byte = 0; byte < length; ++byte)
+      masks[length][byte / 8] |= uint64_t{0xFF} << (8 * (byte % 8));
+  }
+  return masks;
+}
+constexpr auto kByteMasks = MakeByteMasks();
+
+// Copies length bytes. The short runs a fill paints most are merged into the sixteen bytes from
+// `to` in one read and one write of two words, where sixteen bytes lie in the row, instead of a
+// call or a store per byte.
+[[gnu::always_inline]] inline void CopyRun(uint8_t* to, const uint8_t* from, size_t length,
+                                           bool sixteenInRow) {
+  if (std::endian::native == std::endian::little && length <= 16 && sixteenInRow) {
+    const auto& mask = kByteMasks[length];
+    uint64_t old[2];
+    uint64_t fresh[2];
+    std::memcpy(old, to, 16);
+    std::memcpy(fresh, from, 16);
+    old[0] = (old[0] & ~mask[0]) | (fresh[0] & mask[0]);
+    old[1] = (old[1] & ~mask[1]) | (fresh[1] & mask[1]);
+    std::memcpy(to, old, 16);
+  } else if (length >= 16) {
+    std::memcpy(to, from, length);
+  } else if (length >= 8) {
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + length - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + length - 8, &tail, 8);
+  } else if (length >= 4) {
+    uint32_t head = 0;
+    uint32_t tail = 0;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + length - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + length - 4, &tail, 4);
+  } else {
+    for (size_t k = 0; k < length; ++k) to[k] = from[k];
+  }
 }
 
 // Fills the region of the seed; the row pattern for row y is Graphics.tileRows at
@@ -276,86 +278,186 @@ void FillRegion(int x, int y, int border, int patternRows) {
   uint8_t* pixels = Pixels();
   const uint8_t borderColour = Masked(border);
   if (pixels[At(x, y)] == borderColour) return;
-  const size_t width = static_cast<size_t>(Graphics.width);
-  std::vector<uint8_t>& markStore = Graphics.fillMarks;
-  if (markStore.size() != width * static_cast<size_t>(Graphics.height)) {
-    markStore.assign(width * static_cast<size_t>(Graphics.height), 0);
-    Graphics.fillGeneration = 0;
+  const int width = Graphics.width;
+  const size_t words = static_cast<size_t>(width) / 64 + 1;
+  const size_t rows = static_cast<size_t>(Graphics.height);
+  if (Graphics.fillBits.size() != words * rows) {
+    Graphics.fillBits.assign(words * rows, 0);
+    Graphics.fillRowStamps.assign(rows, 0);
+    Graphics.fillStamp = 0;
   }
-  // A pixel is marked when its mark holds this fill's number, so no fill has to clear the marks
-  // of the one before; only when the numbers run out do they start afresh.
-  if (Graphics.fillGeneration == 255) {
-    std::fill(markStore.begin(), markStore.end(), 0);
-    Graphics.fillGeneration = 0;
+  // A row's bits belong to this fill when its stamp is this fill's number, so no fill has to
+  // clear what the one before left; only when the numbers run out do the stamps start afresh.
+  if (++Graphics.fillStamp == 0) {
+    std::fill(Graphics.fillRowStamps.begin(), Graphics.fillRowStamps.end(), 0);
+    Graphics.fillStamp = 1;
   }
+  const uint32_t stamp = Graphics.fillStamp;
+  uint64_t* const allBits = Graphics.fillBits.data();
+  uint32_t* const stamps = Graphics.fillRowStamps.data();
   std::vector<FillSpan>& spans = Graphics.fillSpans;
-  spans.clear();
   const uint8_t* const pattern = Graphics.tileRows.data();
   const int left = Graphics.viewLeft;
   const int right = Graphics.viewRight;
   const int top = Graphics.viewTop;
   const int bottom = Graphics.viewBottom;
-  // A fill of one colour writes its runs without reading a pattern. When that colour is nowhere
-  // in the viewport, every pixel of it met during the fill is one the fill painted: the pixels
-  // serve as their own marks.
-  const bool oneColour =
-      patternRows == 1 && std::all_of(Graphics.tileRows.begin(), Graphics.tileRows.end(),
-                                      [&](uint8_t colour) { return colour == pattern[0]; });
-  bool selfMarked = oneColour && pattern[0] != borderColour;
-  for (int row = top; selfMarked && row <= bottom; ++row) {
-    selfMarked = std::memchr(pixels + At(left, row), pattern[0],
-                             static_cast<size_t>(right - left + 1)) == nullptr;
-  }
-  const uint8_t mark = selfMarked ? pattern[0] : ++Graphics.fillGeneration;
-  uint8_t* const marks = selfMarked ? pixels : markStore.data();
 
-  // Paints the open run of row `row` through column `from`; gives its ends.
-  const auto paintRun = [=](int row, int from, int& runLeft, int& runRight)
-      __attribute__((always_inline)) {
-    const size_t base = static_cast<size_t>(row) * width;
-    uint8_t* const pixelRow = pixels + base;
-    uint8_t* const markRow = marks + base;
-    runLeft = OpenLeftEnd(pixelRow, markRow, from, left, borderColour, mark);
-    runRight = OpenRightEnd(pixelRow, markRow, from, right, borderColour, mark);
-    const size_t length = static_cast<size_t>(runRight - runLeft + 1);
-    if (oneColour) {
-      std::memset(pixelRow + runLeft, pattern[0], length);
-    } else {
-      const size_t patternBase = static_cast<size_t>(row % patternRows) * width;
-      std::memcpy(pixelRow + runLeft, pattern + patternBase + runLeft, length);
+  const auto rowBits = [=](int row) __attribute__((always_inline)) {
+    uint64_t* const bits = allBits + static_cast<size_t>(row) * words;
+    if (stamps[row] != stamp) {
+      stamps[row] = stamp;
+      MakeOpenBits(pixels + static_cast<size_t>(row) * static_cast<size_t>(width), width, left,
+                   right, borderColour, bits, words);
     }
-    if (!selfMarked) std::memset(markRow + runLeft, mark, length);
+    return bits;
+  };
+  // Paints the open run of row `row` through column `from`; gives its ends.
+  const auto paintRun = [=](uint64_t * bits, int row, int from, int& runLeft, int& runRight)
+      __attribute__((always_inline)) {
+    runLeft = OpenLeftEnd(bits, from);
+    runRight = OpenRightEnd(bits, from);
+    CloseRun(bits, runLeft, runRight);
+    const size_t base = static_cast<size_t>(row) * static_cast<size_t>(width);
+    const size_t patternBase =
+        patternRows == 1 ? 0 : static_cast<size_t>(row % patternRows) * static_cast<size_t>(width);
+    CopyRun(pixels + base + static_cast<size_t>(runLeft),
+            pattern + patternBase + static_cast<size_t>(runLeft),
+            static_cast<size_t>(runRight - runLeft + 1), runLeft + 16 <= width);
     if (observed) FilledRuns.push_back(FillRun{row, runLeft, runRight});
   };
-  const auto push = [&spans, top, bottom ](int runLeft, int runRight, int row, int direction)
-      __attribute__((always_inline)) {
+  // The stack of spans to look at. It is pushed without a size check: before a span is looked at
+  // there is room for all it can push (a run and the closed column after it take two columns of
+  // the span, and a run pushes three spans at most).
+  size_t count = 0;
+  const size_t mostPerSpan = 3 * (static_cast<size_t>(right - left) / 2 + 2);
+  if (spans.size() < 4 * mostPerSpan) spans.resize(4 * mostPerSpan);
+  const auto push = [&spans, &count, top, bottom ](int runLeft, int runRight, int row,
+                                                   int direction) __attribute__((always_inline)) {
     if (row >= top && row <= bottom && runLeft <= runRight) {
-      spans.push_back(FillSpan{runLeft, runRight, row, direction});
+      spans[count++] = FillSpan{runLeft, runRight, row, direction};
     }
   };
 
   int runLeft = 0;
   int runRight = 0;
-  paintRun(y, x, runLeft, runRight);
+  paintRun(rowBits(y), y, x, runLeft, runRight);
   push(runLeft, runRight, y - 1, -1);
-  push(runLeft, runRight, y + 1, 1);
-  while (!spans.empty()) {
-    const FillSpan span = spans.back();
-    spans.pop_back();
-    const size_t base = static_cast<size_t>(span.y) * width;
+  FillSpan span{runLeft, runRight, y + 1, 1};
+  bool have = y + 1 <= bottom;
+  for (;;) {
+    if (!have) {
+      if (count == 0) break;
+      span = spans[--count];
+    }
+    if (spans.size() < count + mostPerSpan) spans.resize(2 * (count + mostPerSpan));
+    // A corridor: while a row has exactly the span's columns open, with the pixels just beside
+    // them closed, its run is the span itself and nothing goes back. Spans whose columns and
+    // those two lie in one word, or in two.
+    const int guardLeft = std::max(span.left - 1, 0);
+    const int firstWord = guardLeft >> 6;
+    const int lastWord = (span.right + 1) >> 6;
+    if (lastWord - firstWord <= 1) {
+      const auto within = [](int word, int from, int to) __attribute__((always_inline)) {
+        const int low = std::max(from, word * 64);
+        const int high = std::min(to, word * 64 + 63);
+        return low > high ? uint64_t{0} : BitsFrom(low) & BitsTo(high);
+      };
+      uint64_t run0 = 0;
+      uint64_t run1 = 0;
+      uint64_t guard0 = 0;
+      uint64_t guard1 = 0;
+      if (firstWord == lastWord) {
+        run0 = BitsFrom(span.left) & BitsTo(span.right);
+        guard0 = BitsFrom(guardLeft) & BitsTo(span.right + 1);
+      } else {
+        run0 = within(firstWord, span.left, span.right);
+        run1 = within(lastWord, span.left, span.right);
+        guard0 = within(firstWord, guardLeft, span.right + 1);
+        guard1 = within(lastWord, guardLeft, span.right + 1);
+      }
+      const size_t length = static_cast<size_t>(span.right - span.left + 1);
+      const bool sixteenInRow = span.left + 16 <= width;
+      const int end = span.direction > 0 ? bottom + 1 : top - 1;
+      if (std::endian::native == std::endian::little && firstWord == lastWord && length <= 16 &&
+          sixteenInRow && patternRows == 1 && !observed) {
+        // The commonest corridor: narrow, and the same paint in every row, so only the row
+        // changes from step to step.
+        const auto& mask = kByteMasks[length];
+        uint64_t paint[2];
+        std::memcpy(paint, pattern + span.left, 16);
+        paint[0] &= mask[0];
+        paint[1] &= mask[1];
+        const ptrdiff_t wordStep = span.direction * static_cast<ptrdiff_t>(words);
+        const ptrdiff_t pixelStep = span.direction * static_cast<ptrdiff_t>(width);
+        uint64_t* word = allBits + static_cast<size_t>(span.y) * words + firstWord;
+        uint8_t* at = pixels + static_cast<size_t>(span.y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(span.left);
+        for (; span.y != end; span.y += span.direction, word += wordStep, at += pixelStep) {
+          if (stamps[span.y] != stamp) rowBits(span.y);
+          const uint64_t open = *word;
+          if ((open & guard0) != run0) break;
+          *word = open & ~run0;
+          uint64_t old[2];
+          std::memcpy(old, at, 16);
+          old[0] = (old[0] & ~mask[0]) | paint[0];
+          old[1] = (old[1] & ~mask[1]) | paint[1];
+          std::memcpy(at, old, 16);
+        }
+      } else {
+        for (;;) {
+          uint64_t* const rowWords = rowBits(span.y);
+          if ((rowWords[firstWord] & guard0) != run0 || (rowWords[lastWord] & guard1) != run1) {
+            break;
+          }
+          rowWords[firstWord] &= ~run0;
+          rowWords[lastWord] &= ~run1;
+          const size_t patternBase = patternRows == 1 ? 0
+                                                      : static_cast<size_t>(span.y % patternRows) *
+                                                            static_cast<size_t>(width);
+          CopyRun(pixels + static_cast<size_t>(span.y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(span.left),
+                  pattern + patternBase + static_cast<size_t>(span.left), length, sixteenInRow);
+          if (observed) FilledRuns.push_back(FillRun{span.y, span.left, span.right});
+          span.y += span.direction;
+          if (span.y == end) break;
+        }
+      }
+      if (span.y == end) {
+        have = false;
+        continue;
+      }
+    }
+    uint64_t* const bits = rowBits(span.y);
+    // The run found last goes on at once in the span's direction instead of through the stack,
+    // so a corridor is followed row after row without a push and a pop for each.
+    const int next = span.y + span.direction;
+    const bool nextInView = next >= top && next <= bottom;
+    have = false;
+    FillSpan ahead{};
     int column = span.left;
     while (column <= span.right) {
-      column = FirstOpen(pixels + base, marks + base, column, span.right, borderColour, mark);
+      column = FirstOpen(bits, column, span.right);
       if (column > span.right) break;
-      paintRun(span.y, column, runLeft, runRight);
-      push(runLeft, runRight, span.y + span.direction, span.direction);
-      // Back towards the row the span came from, only where this run reaches past it: below
-      // the span that row is painted already, and its pixels just beside the span are closed.
+      paintRun(bits, span.y, column, runLeft, runRight);
+      if (nextInView) {
+        if (have) spans[count++] = ahead;
+        ahead = FillSpan{runLeft, runRight, next, span.direction};
+        have = true;
+      }
+      // Back towards the row the span came from, only where this run reaches past it and that
+      // row has open pixels there: below the span it is painted already, and its pixels just
+      // beside the span are closed. Its bits are made: the span came from it.
       const int back = span.y - span.direction;
-      if (runLeft < span.left - 1) push(runLeft, span.left - 2, back, -span.direction);
-      if (runRight > span.right + 1) push(span.right + 2, runRight, back, -span.direction);
+      const uint64_t* const backBits = allBits + static_cast<size_t>(back) * words;
+      if (runLeft < span.left - 1 && FirstOpen(backBits, runLeft, span.left - 2) < span.left - 1) {
+        spans[count++] = FillSpan{runLeft, span.left - 2, back, -span.direction};
+      }
+      if (runRight > span.right + 1 && FirstOpen(backBits, span.right + 2, runRight) <= runRight) {
+        spans[count++] = FillSpan{span.right + 2, runRight, back, -span.direction};
+      }
       column = runRight + 2;
     }
+    if (have) span = ahead;
   }
   NoteDrawn();
   if (observed) {
@@ -455,7 +557,7 @@ bool SetGraphicsScreen(int16_t biosMode) {
   Graphics.height = mode->height;
   Graphics.colours = mode->colours;
   Graphics.planes = mode->planes;
-  Graphics.fillMarks.clear();
+  Graphics.fillBits.clear();
   ResetViewport();
   Video.drawingPage = 0;
   return true;

@@ -74,11 +74,12 @@ struct GraphicsState {
   int colours = 0, planes = 0;
   // The viewport, inclusive; empty (everything clipped away) when left > right.
   int viewLeft = 0, viewTop = 0, viewRight = -1, viewBottom = -1;
-  // Scratch of the flood fill, kept so that a fill allocates nothing: one mark per screen pixel
-  // (the number of the fill that painted it, 1 to 255, or 0), the runs to look at, and the tile
-  // expanded to whole screen rows.
-  std::vector<uint8_t> fillMarks;
-  uint8_t fillGeneration = 0;
+  // Scratch of the flood fill, kept so that a fill allocates nothing: a bit per screen pixel
+  // (open or not, a row of words at a time) with the number of the fill that made each row's
+  // bits, the runs to look at, and the tile expanded to whole screen rows.
+  std::vector<uint64_t> fillBits;
+  std::vector<uint32_t> fillRowStamps;
+  uint32_t fillStamp = 0;
   std::vector<FillSpan> fillSpans;
   std::vector<uint8_t> tileRows;
   std::vector<uint8_t> imageRow;  // PutImage's row of colours
