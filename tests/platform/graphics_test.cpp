@@ -16,6 +16,7 @@ namespace {
 class GraphicsTest : public ::testing::Test {
  protected:
   void SetUp() override { Enter(18); }
+  void TearDown() override { AllowWideCompares(true); }
   static void Enter(int16_t mode) {
     ResetVideo();
     ResetGraphics();
@@ -568,6 +569,7 @@ std::vector<bool> ModelRegion(const std::vector<uint8_t>& before, int seedX, int
 
 TEST_F(GraphicsModel, FillsPaintTheFourConnectedRegionOfThePictureAsItWas) {
   for (int round = 0; round < 30; ++round) {
+    AllowWideCompares(round % 3 != 0);
     const int density = Between(0, 60);                      // percent of border pixels
     const int colour = round % 7 == 0 ? 4 : Between(0, 15);  // at times the border colour itself
     // Every other picture lacks the fill colour, every other has it here and there.
@@ -598,6 +600,7 @@ TEST_F(GraphicsModel, FillsPaintTheFourConnectedRegionOfThePictureAsItWas) {
 // exactly the region, in the tile's colours where tiled.
 TEST_F(GraphicsModel, CorridorsOfEveryWidthAreFilledWhole) {
   for (int round = 0; round < 40; ++round) {
+    AllowWideCompares(round % 3 != 0);
     FillBox(0, 0, 639, 479, 0);
     const int pitch = Between(2, 24);
     const int offsetX = Between(0, pitch - 1), offsetY = Between(0, pitch - 1);

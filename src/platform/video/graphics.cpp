@@ -11,8 +11,8 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "platform/video/graphics_observer.h"
@@ -144,19 +144,29 @@ constexpr uint64_t kAllBits = ~uint64_t{0};
 uint64_t BitsFrom(int column) { return kAllBits << (column & 63); }
 uint64_t BitsTo(int column) { return kAllBits >> (63 - (column & 63)); }
 
+// The open bits of the 64 columns from base, at most up to width, one at a time.
+uint64_t OpenWordByBytes(const uint8_t* pixels, int base, int width, uint8_t border) {
+  uint64_t open = 0;
+  const int end = std::min(base + 64, width);
+  for (int column = base; column < end; ++column) {
+    open |= static_cast<uint64_t>(pixels[column] != border) << (column - base);
+  }
+  return open;
+}
+
 // The row's open bits for the columns left..right; the words outside them are zero.
-void MakeOpenBits(const uint8_t* pixels, int width, int left, int right, uint8_t border,
-                  uint64_t* bits, size_t words) {
+void MakeOpenBitsPlain(const uint8_t* pixels, int width, int left, int right, uint8_t border,
+                       uint64_t* bits, size_t words) {
   std::fill(bits, bits + words, uint64_t{0});
   const int firstWord = left >> 6;
   const int lastWord = right >> 6;
-#if defined(__SSE2__)
+#if defined(__x86_64__)
   const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
 #endif
   for (int word = firstWord; word <= lastWord; ++word) {
     const int base = word * 64;
     uint64_t open = 0;
-#if defined(__SSE2__)
+#if defined(__x86_64__)
     if (base + 64 <= width) {
       for (int part = 0; part < 4; ++part) {
         const __m128i colours =
@@ -168,15 +178,55 @@ void MakeOpenBits(const uint8_t* pixels, int width, int left, int right, uint8_t
     } else
 #endif
     {
-      const int end = std::min(base + 64, width);
-      for (int column = base; column < end; ++column) {
-        open |= static_cast<uint64_t>(pixels[column] != border) << (column - base);
-      }
+      open = OpenWordByBytes(pixels, base, width, border);
     }
     if (word == firstWord) open &= BitsFrom(left);
     if (word == lastWord) open &= BitsTo(right);
     bits[word] = open;
   }
+}
+
+#if defined(__x86_64__)
+// The same with 32-byte compares, for the processors that have them.
+__attribute__((target("avx2"))) void MakeOpenBitsWide(const uint8_t* pixels, int width, int left,
+                                                      int right, uint8_t border, uint64_t* bits,
+                                                      size_t words) {
+  std::fill(bits, bits + words, uint64_t{0});
+  const int firstWord = left >> 6;
+  const int lastWord = right >> 6;
+  const __m256i borders = _mm256_set1_epi8(static_cast<char>(border));
+  for (int word = firstWord; word <= lastWord; ++word) {
+    const int base = word * 64;
+    uint64_t open = 0;
+    if (base + 64 <= width) {
+      for (int part = 0; part < 2; ++part) {
+        const __m256i colours =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + base + 32 * part));
+        const auto closed = static_cast<uint64_t>(
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(colours, borders))));
+        open |= (~closed & 0xFFFFFFFFu) << (32 * part);
+      }
+    } else {
+      open = OpenWordByBytes(pixels, base, width, border);
+    }
+    if (word == firstWord) open &= BitsFrom(left);
+    if (word == lastWord) open &= BitsTo(right);
+    bits[word] = open;
+  }
+}
+#endif
+
+bool WideComparesAllowed = true;
+
+void MakeOpenBits(const uint8_t* pixels, int width, int left, int right, uint8_t border,
+                  uint64_t* bits, size_t words) {
+#if defined(__x86_64__)
+  static const bool kWide = __builtin_cpu_supports("avx2");
+  if (kWide && WideComparesAllowed) {
+    return MakeOpenBitsWide(pixels, width, left, right, border, bits, words);
+  }
+#endif
+  MakeOpenBitsPlain(pixels, width, left, right, border, bits, words);
 }
 
 // The first open column from column to last; last + 1 when there is none.
@@ -351,12 +401,12 @@ void FillRegion(int x, int y, int border, int patternRows) {
     }
     if (spans.size() < count + mostPerSpan) spans.resize(2 * (count + mostPerSpan));
     // A corridor: while a row has exactly the span's columns open, with the pixels just beside
-    // them closed, its run is the span itself and nothing goes back. Spans whose columns and
-    // those two lie in one word, or in two.
+    // them closed, its run is the span itself and nothing goes back. The words between the first
+    // and the last are then wholly open.
     const int guardLeft = std::max(span.left - 1, 0);
     const int firstWord = guardLeft >> 6;
     const int lastWord = (span.right + 1) >> 6;
-    if (lastWord - firstWord <= 1) {
+    {
       const auto within = [](int word, int from, int to) __attribute__((always_inline)) {
         const int low = std::max(from, word * 64);
         const int high = std::min(to, word * 64 + 63);
@@ -409,6 +459,12 @@ void FillRegion(int x, int y, int border, int patternRows) {
           if ((rowWords[firstWord] & guard0) != run0 || (rowWords[lastWord] & guard1) != run1) {
             break;
           }
+          bool open = true;
+          for (int word = firstWord + 1; open && word < lastWord; ++word) {
+            open = rowWords[word] == kAllBits;
+          }
+          if (!open) break;
+          for (int word = firstWord + 1; word < lastWord; ++word) rowWords[word] = 0;
           rowWords[firstWord] &= ~run0;
           rowWords[lastWord] &= ~run1;
           const size_t patternBase = patternRows == 1 ? 0
@@ -474,6 +530,7 @@ void FillRegion(int x, int y, int border, int patternRows) {
 }  // namespace
 
 void SetGraphicsObserver(GraphicsObserver* observer) { Observer = observer; }
+void AllowWideCompares(bool allowed) { WideComparesAllowed = allowed; }
 GraphicsObserver* CurrentGraphicsObserver() { return Observer; }
 
 // Images.
