@@ -381,8 +381,8 @@ void FillRegion(int x, int y, int border, int patternRows) {
   size_t count = 0;
   const size_t mostPerSpan = 3 * (static_cast<size_t>(right - left) / 2 + 2);
   if (spans.size() < 4 * mostPerSpan) spans.resize(4 * mostPerSpan);
-  const auto push = [&spans, &count, top, bottom ](int runLeft, int runRight, int row,
-                                                   int direction) __attribute__((always_inline)) {
+  const auto push = [&](int runLeft, int runRight, int row, int direction)
+      __attribute__((always_inline)) {
     if (row >= top && row <= bottom && runLeft <= runRight) {
       spans[count++] = FillSpan{runLeft, runRight, row, direction};
     }
