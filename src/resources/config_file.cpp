@@ -254,7 +254,7 @@ void DeriveColours() {
     return;
   }
   // A shade that falls below 1 wraps round to the top colours.
-  auto shade = [&c](int step) {
+  auto shade = [&](int step) {
     const int value = c.AccentColour - step;
     return static_cast<int16_t>(value < 1 ? value + c.MaxColour : value);
   };

@@ -267,7 +267,8 @@ TEST_F(DriverPrint, TheVirtualPrintersPdfShowsEveryDotWhereThePaperPutsIt) {
                      : d.language == Language::TwentyFourPin ? 180
                                                              : d.dpi;
     const auto [leftInches, topInches] = CornerInches(d, picture);
-    const auto [leftDots, topDots] = Corner(d, picture);
+    const auto corner = Corner(d, picture);
+    const int leftDots = corner.first, topDots = corner.second;
     const int across = (picture.width + 15) / 16 * 16 * d.dx + 2, high = picture.height * d.dy + 2;
     const long x0 = std::lround(leftInches * d.dpi * 10) - 10;
     const long y0 = std::lround(topInches * down * 10) - 10;

@@ -41,8 +41,6 @@ const char* const kChooseThePlotter =
     "click 300 12\nkey Down\nkey Down\nkey Enter\n";  // PLOTTER.VDV, after MACROS
 // Plot: the options window started, then the closing window answered.
 const char* const kPlot = "click 540 12\nkey Enter\nkey Enter\nkey Enter\n";
-const char* const kPlotterText =
-    "IN;SC0,511,0,181;SC0,511,0,181;SP1;LT;PA36,158;PD;PA136,158;PA136,98;PA36,98;PA36,158;PU;";
 
 // The environment of this process with some variables set (an empty value removes one).
 std::vector<std::string> Environment(const std::map<std::string, std::string>& changes) {

@@ -451,7 +451,7 @@ TEST(Interpreters, APictureAt360DotsInterpretsAndRendersQuickly) {
   const Document document = Interpret(JobOfType(2), job);
   ASSERT_EQ(document.sheets.size(), 1u);
   const Picture picture = RenderSheet(document.sheets[0], 360);
-  const double seconds =
+  [[maybe_unused]] const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(picture.width, 3060);
 #ifdef NDEBUG

@@ -27,9 +27,7 @@ constexpr uint8_t kScanNumLock = 0x45;
 constexpr uint8_t kScanScrollLock = 0x46;
 constexpr uint8_t kScanKeypadFirst = 0x47;  // Home / 7
 constexpr uint8_t kScanKeypadLast = 0x53;   // Del / .
-constexpr uint8_t kScanKeypadMinus = 0x4A;
 constexpr uint8_t kScanKeypadFive = 0x4C;
-constexpr uint8_t kScanKeypadPlus = 0x4E;
 constexpr uint8_t kScanSlash = 0x35;
 
 // The typing keys of the main block: unshifted and shifted character of the US layout.
