@@ -2,7 +2,7 @@ cmake_minimum_required(VERSION 3.20)
 # Compiles a one-line file that includes HEADER with the include roots a library is built with.
 # EXPECT "found": the header is the library's own or a lower layer's, and must compile.
 # EXPECT "missing": the header belongs to a higher layer (or a host backend) and must not even
-# be found.
+# be found (either compiler's wording of that).
 string(REPLACE "|" ";" roots "${ROOTS}")
 set(flags)
 foreach(root IN LISTS roots)
@@ -19,6 +19,6 @@ if(EXPECT STREQUAL "found")
   endif()
 elseif(status EQUAL 0)
   message(FATAL_ERROR "${LIBRARY} includes ${HEADER}, a header of a layer above it")
-elseif(NOT errors MATCHES "No such file")
+elseif(NOT errors MATCHES "No such file|file not found")
   message(FATAL_ERROR "${HEADER} failed for another reason than not being found:\n${errors}")
 endif()
