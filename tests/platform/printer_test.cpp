@@ -187,6 +187,42 @@ TEST_F(PrinterTest, AQueueGetsEachJobThroughLp) {
   EXPECT_FALSE(fs::exists(planted));
 }
 
+// A queue or a command that ends unsuccessfully may not have printed the job: the user is told
+// which port and why; one that ends well says nothing.
+TEST_F(PrinterTest, ACommandThatFailsIsToldAsPerhapsNotPrinted) {
+  const fs::path bin = directory_ / "bin";
+  fs::create_directories(bin);
+  {
+    std::ofstream lp(bin / "lp");
+    lp << "#!/bin/sh\ncat > /dev/null\nexit 3\n";
+  }
+  fs::permissions(bin / "lp", fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  const std::string saved = path != nullptr ? path : "";
+  setenv("PATH", (bin.string() + ":" + saved).c_str(), 1);
+  const struct {
+    std::string printer, told;
+  } cases[] = {
+      {"cups:office",
+       "LPT1: lp for the print queue office ended with status 3; the job may not "
+       "have printed\n"},
+      {"|cat > /dev/null; kill -TERM $$",
+       "LPT1: the print command was stopped by signal 15; the job may not have printed\n"},
+      {"|cat > /dev/null", ""},
+  };
+  for (const auto& c : cases) {
+    ResetPrinters();
+    Config.printers[0] = c.printer;
+    int16_t status = 0;
+    PrinterInitialise(0, status);
+    EXPECT_EQ(0x90, Send(0, "job"));
+    ::testing::internal::CaptureStderr();
+    PrinterEndJob(0);
+    EXPECT_EQ(c.told, ::testing::internal::GetCapturedStderr()) << c.printer;
+  }
+  setenv("PATH", saved.c_str(), 1);
+}
+
 // The virtual printer on a port: each job's bytes read as the described printer reads them and
 // written as a PDF, or as one PNG a sheet, when the job ends; what it did not understand is
 // counted and told with the path, and the rest still printed.

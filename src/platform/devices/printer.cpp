@@ -51,25 +51,48 @@ std::string PortName(const PrinterPortState& port) {
 
 void FinishVirtualJob(PrinterPortState& port, bool throughHost);
 
+// A command that took a job; who to tell when it has ended.
+struct JobCommand {
+  pid_t process = -1;
+  std::string port;  // "LPT1"
+  std::string name;  // "lp" or "the print command"
+};
+
+// A command that ended unsuccessfully may not have printed the job: the user is told.
+void TellHowItEnded(const JobCommand& command, int exitStatus, bool throughHost) {
+  if (WIFEXITED(exitStatus) && WEXITSTATUS(exitStatus) != 0) {
+    Tell(command.port + ": " + command.name + " ended with status " +
+             std::to_string(WEXITSTATUS(exitStatus)) + "; the job may not have printed",
+         throughHost);
+  } else if (WIFSIGNALED(exitStatus)) {
+    Tell(command.port + ": " + command.name + " was stopped by signal " +
+             std::to_string(WTERMSIG(exitStatus)) + "; the job may not have printed",
+         throughHost);
+  }
+}
+
 // Commands that had their input closed but had not ended within the wait; they are reaped when
 // they have.
-std::vector<pid_t> finishing;
+std::vector<JobCommand> finishing;
 
-void ReapFinished() {
-  std::erase_if(finishing, [](pid_t child) {
+void ReapFinished(bool throughHost) {
+  std::erase_if(finishing, [throughHost](const JobCommand& command) {
     int exitStatus = 0;
-    return waitpid(child, &exitStatus, WNOHANG) != 0;
+    const pid_t ended = waitpid(command.process, &exitStatus, WNOHANG);
+    if (ended > 0) TellHowItEnded(command, exitStatus, throughHost);
+    return ended != 0;
   });
 }
 
 // A command normally ends soon after its input does, and is waited for so that its work is done
 // when the job is; one that does not end within the wait is left to finish on its own rather
 // than hold up the program.
-void WaitForCommand(pid_t command) {
+void WaitForCommand(const JobCommand& command, bool throughHost) {
   constexpr int kWaitMilliseconds = 2000;
   for (int waited = 0;; waited += 10) {
     int exitStatus = 0;
-    const pid_t ended = waitpid(command, &exitStatus, WNOHANG);
+    const pid_t ended = waitpid(command.process, &exitStatus, WNOHANG);
+    if (ended > 0) TellHowItEnded(command, exitStatus, throughHost);
     if (ended != 0 && !(ended < 0 && errno == EINTR)) break;
     if (waited >= kWaitMilliseconds) {
       finishing.push_back(command);
@@ -77,7 +100,7 @@ void WaitForCommand(pid_t command) {
     }
     usleep(10000);
   }
-  ReapFinished();
+  ReapFinished(throughHost);
 }
 
 void CloseHostSide(PrinterPortState& port, bool throughHost = false) {
@@ -88,7 +111,8 @@ void CloseHostSide(PrinterPortState& port, bool throughHost = false) {
     Tell(PortName(port) + " printed into " + port.jobFile, throughHost);
     port.jobFile.clear();
   }
-  if (port.command > 0) WaitForCommand(port.command);
+  if (port.command > 0)
+    WaitForCommand({port.command, PortName(port), port.commandName}, throughHost);
   port.command = -1;
 }
 
@@ -192,6 +216,7 @@ bool StartReader(PrinterPortState& port, std::vector<std::string> arguments) {
 }
 
 bool StartCommand(PrinterPortState& port) {
+  port.commandName = "the print command";
   return StartReader(port, {"/bin/sh", "-c", port.target});
 }
 
@@ -200,6 +225,7 @@ bool StartQueue(PrinterPortState& port) {
   std::vector<std::string> arguments = {"lp"};
   if (!port.target.empty()) arguments.insert(arguments.end(), {"-d", port.target});
   arguments.insert(arguments.end(), {"-o", "raw"});
+  port.commandName = port.target.empty() ? "lp" : "lp for the print queue " + port.target;
   if (StartReader(port, std::move(arguments))) return true;
   Tell(PortName(port) + ": cannot start lp for the print queue " + port.target, true);
   return false;

@@ -92,6 +92,7 @@ struct PrinterPortState {
   std::string received;            // bytes a simulated printer accepted
   int descriptor = -1;             // host file, device or the command's pipe
   int command = -1;                // process id of the command
+  std::string commandName;         // what the user is told of it: "lp" or "the print command"
   std::string jobFile;             // the file of the job in a directory, while it is open
   // The virtual printer: what it writes, whether its target is a directory, the printer the
   // program said it drives, and the job under way (made on the job's first byte).
