@@ -361,19 +361,23 @@ void FillRegion(int x, int y, int border, int patternRows) {
     }
     return bits;
   };
+  // Paints the pixels first..last of row `row`.
+  const auto paintPixels = [=](int row, int first, int last) __attribute__((always_inline)) {
+    const size_t base = static_cast<size_t>(row) * static_cast<size_t>(width);
+    const size_t patternBase =
+        patternRows == 1 ? 0 : static_cast<size_t>(row % patternRows) * static_cast<size_t>(width);
+    CopyRun(pixels + base + static_cast<size_t>(first),
+            pattern + patternBase + static_cast<size_t>(first),
+            static_cast<size_t>(last - first + 1), first + 16 <= width);
+    if (observed) FilledRuns.push_back(FillRun{row, first, last});
+  };
   // Paints the open run of row `row` through column `from`; gives its ends.
   const auto paintRun = [=](uint64_t * bits, int row, int from, int& runLeft, int& runRight)
       __attribute__((always_inline)) {
     runLeft = OpenLeftEnd(bits, from);
     runRight = OpenRightEnd(bits, from);
     CloseRun(bits, runLeft, runRight);
-    const size_t base = static_cast<size_t>(row) * static_cast<size_t>(width);
-    const size_t patternBase =
-        patternRows == 1 ? 0 : static_cast<size_t>(row % patternRows) * static_cast<size_t>(width);
-    CopyRun(pixels + base + static_cast<size_t>(runLeft),
-            pattern + patternBase + static_cast<size_t>(runLeft),
-            static_cast<size_t>(runRight - runLeft + 1), runLeft + 16 <= width);
-    if (observed) FilledRuns.push_back(FillRun{row, runLeft, runRight});
+    paintPixels(row, runLeft, runRight);
   };
   // The stack of spans to look at. It is pushed without a size check: before a span is looked at
   // there is room for all it can push (a run and the closed column after it take two columns of
@@ -400,88 +404,139 @@ void FillRegion(int x, int y, int border, int patternRows) {
       span = spans[--count];
     }
     if (spans.size() < count + mostPerSpan) spans.resize(2 * (count + mostPerSpan));
-    // A corridor: while a row has exactly the span's columns open, with the pixels just beside
-    // them closed, its run is the span itself and nothing goes back. The words between the first
-    // and the last are then wholly open.
-    const int guardLeft = std::max(span.left - 1, 0);
-    const int firstWord = guardLeft >> 6;
-    const int lastWord = (span.right + 1) >> 6;
-    {
-      const auto within = [](int word, int from, int to) __attribute__((always_inline)) {
-        const int low = std::max(from, word * 64);
-        const int high = std::min(to, word * 64 + 63);
-        return low > high ? uint64_t{0} : BitsFrom(low) & BitsTo(high);
-      };
-      uint64_t run0 = 0;
-      uint64_t run1 = 0;
-      uint64_t guard0 = 0;
-      uint64_t guard1 = 0;
-      if (firstWord == lastWord) {
-        run0 = BitsFrom(span.left) & BitsTo(span.right);
-        guard0 = BitsFrom(guardLeft) & BitsTo(span.right + 1);
-      } else {
-        run0 = within(firstWord, span.left, span.right);
-        run1 = within(lastWord, span.left, span.right);
-        guard0 = within(firstWord, guardLeft, span.right + 1);
-        guard1 = within(lastWord, guardLeft, span.right + 1);
-      }
-      const size_t length = static_cast<size_t>(span.right - span.left + 1);
-      const bool sixteenInRow = span.left + 16 <= width;
-      const int end = span.direction > 0 ? bottom + 1 : top - 1;
-      if (std::endian::native == std::endian::little && firstWord == lastWord && length <= 16 &&
-          sixteenInRow && patternRows == 1 && !observed) {
-        // The commonest corridor: narrow, and the same paint in every row, so only the row
-        // changes from step to step.
-        const auto& mask = kByteMasks[length];
-        uint64_t paint[2];
-        std::memcpy(paint, pattern + span.left, 16);
-        paint[0] &= mask[0];
-        paint[1] &= mask[1];
-        const ptrdiff_t wordStep = span.direction * static_cast<ptrdiff_t>(words);
-        const ptrdiff_t pixelStep = span.direction * static_cast<ptrdiff_t>(width);
-        uint64_t* word = allBits + static_cast<size_t>(span.y) * words + firstWord;
-        uint8_t* at = pixels + static_cast<size_t>(span.y) * static_cast<size_t>(width) +
-                      static_cast<size_t>(span.left);
-        for (; span.y != end; span.y += span.direction, word += wordStep, at += pixelStep) {
-          if (stamps[span.y] != stamp) rowBits(span.y);
-          const uint64_t open = *word;
-          if ((open & guard0) != run0) break;
-          *word = open & ~run0;
-          uint64_t old[2];
-          std::memcpy(old, at, 16);
-          old[0] = (old[0] & ~mask[0]) | paint[0];
-          old[1] = (old[1] & ~mask[1]) | paint[1];
-          std::memcpy(at, old, 16);
-        }
-      } else {
-        for (;;) {
-          uint64_t* const rowWords = rowBits(span.y);
-          if ((rowWords[firstWord] & guard0) != run0 || (rowWords[lastWord] & guard1) != run1) {
+    // A run followed on from row to row while the span and the run it meets lie in one word:
+    // a corridor, one that narrows (the span's row has one run within it) or widens (back
+    // spans pushed where the row it came from is open beside it).
+    bool spanDone = false;
+    bool tryCorridor = true;
+    for (;;) {
+      if (tryCorridor) {
+        // A corridor: while a row has exactly the span's columns open, with the pixels just beside
+        // them closed, its run is the span itself and nothing goes back. The words between the
+        // first and the last are then wholly open.
+        const int guardLeft = std::max(span.left - 1, 0);
+        const int firstWord = guardLeft >> 6;
+        const int lastWord = (span.right + 1) >> 6;
+        {
+          const auto within = [](int word, int from, int to) __attribute__((always_inline)) {
+            const int low = std::max(from, word * 64);
+            const int high = std::min(to, word * 64 + 63);
+            return low > high ? uint64_t{0} : BitsFrom(low) & BitsTo(high);
+          };
+          uint64_t run0 = 0;
+          uint64_t run1 = 0;
+          uint64_t guard0 = 0;
+          uint64_t guard1 = 0;
+          if (firstWord == lastWord) {
+            run0 = BitsFrom(span.left) & BitsTo(span.right);
+            guard0 = BitsFrom(guardLeft) & BitsTo(span.right + 1);
+          } else {
+            run0 = within(firstWord, span.left, span.right);
+            run1 = within(lastWord, span.left, span.right);
+            guard0 = within(firstWord, guardLeft, span.right + 1);
+            guard1 = within(lastWord, guardLeft, span.right + 1);
+          }
+          const size_t length = static_cast<size_t>(span.right - span.left + 1);
+          const bool sixteenInRow = span.left + 16 <= width;
+          const int end = span.direction > 0 ? bottom + 1 : top - 1;
+          if (std::endian::native == std::endian::little && firstWord == lastWord && length <= 16 &&
+              sixteenInRow && patternRows == 1 && !observed) {
+            // The commonest corridor: narrow, and the same paint in every row, so only the row
+            // changes from step to step.
+            const auto& mask = kByteMasks[length];
+            uint64_t paint[2];
+            std::memcpy(paint, pattern + span.left, 16);
+            paint[0] &= mask[0];
+            paint[1] &= mask[1];
+            const ptrdiff_t wordStep = span.direction * static_cast<ptrdiff_t>(words);
+            const ptrdiff_t pixelStep = span.direction * static_cast<ptrdiff_t>(width);
+            uint64_t* word = allBits + static_cast<size_t>(span.y) * words + firstWord;
+            uint8_t* at = pixels + static_cast<size_t>(span.y) * static_cast<size_t>(width) +
+                          static_cast<size_t>(span.left);
+            for (; span.y != end; span.y += span.direction, word += wordStep, at += pixelStep) {
+              if (stamps[span.y] != stamp) rowBits(span.y);
+              const uint64_t open = *word;
+              if ((open & guard0) != run0) break;
+              *word = open & ~run0;
+              uint64_t old[2];
+              std::memcpy(old, at, 16);
+              old[0] = (old[0] & ~mask[0]) | paint[0];
+              old[1] = (old[1] & ~mask[1]) | paint[1];
+              std::memcpy(at, old, 16);
+            }
+          } else {
+            for (;;) {
+              uint64_t* const rowWords = rowBits(span.y);
+              if ((rowWords[firstWord] & guard0) != run0 || (rowWords[lastWord] & guard1) != run1) {
+                break;
+              }
+              bool open = true;
+              for (int word = firstWord + 1; open && word < lastWord; ++word) {
+                open = rowWords[word] == kAllBits;
+              }
+              if (!open) break;
+              for (int word = firstWord + 1; word < lastWord; ++word) rowWords[word] = 0;
+              rowWords[firstWord] &= ~run0;
+              rowWords[lastWord] &= ~run1;
+              const size_t patternBase =
+                  patternRows == 1
+                      ? 0
+                      : static_cast<size_t>(span.y % patternRows) * static_cast<size_t>(width);
+              CopyRun(pixels + static_cast<size_t>(span.y) * static_cast<size_t>(width) +
+                          static_cast<size_t>(span.left),
+                      pattern + patternBase + static_cast<size_t>(span.left), length, sixteenInRow);
+              if (observed) FilledRuns.push_back(FillRun{span.y, span.left, span.right});
+              span.y += span.direction;
+              if (span.y == end) break;
+            }
+          }
+          if (span.y == end) {
+            spanDone = true;
             break;
           }
-          bool open = true;
-          for (int word = firstWord + 1; open && word < lastWord; ++word) {
-            open = rowWords[word] == kAllBits;
-          }
-          if (!open) break;
-          for (int word = firstWord + 1; word < lastWord; ++word) rowWords[word] = 0;
-          rowWords[firstWord] &= ~run0;
-          rowWords[lastWord] &= ~run1;
-          const size_t patternBase = patternRows == 1 ? 0
-                                                      : static_cast<size_t>(span.y % patternRows) *
-                                                            static_cast<size_t>(width);
-          CopyRun(pixels + static_cast<size_t>(span.y) * static_cast<size_t>(width) +
-                      static_cast<size_t>(span.left),
-                  pattern + patternBase + static_cast<size_t>(span.left), length, sixteenInRow);
-          if (observed) FilledRuns.push_back(FillRun{span.y, span.left, span.right});
-          span.y += span.direction;
-          if (span.y == end) break;
         }
       }
-      if (span.y == end) {
-        have = false;
-        continue;
+      const int windowLeft = std::max(span.left - 1, 0);
+      const int word = windowLeft >> 6;
+      if (word != (span.right + 1) >> 6) break;
+      uint64_t* const rowWords = rowBits(span.y);
+      const uint64_t open = rowWords[word];
+      const uint64_t met = open & BitsFrom(span.left) & BitsTo(span.right);
+      if (met == 0) {
+        spanDone = true;
+        break;
       }
+      const uint64_t lowest = met & (~met + 1);
+      if (((met + lowest) & met) != 0) break;  // more than one run: the general way
+      const uint64_t closedBelow = ~open & (lowest - 1);
+      const uint64_t closedAbove = ~open & (kAllBits << (63 - std::countl_zero(met)));
+      if (closedAbove == 0 || (closedBelow == 0 && word > 0)) break;  // on into the next word
+      const int base = 64 * word;
+      const int first = base + (closedBelow == 0 ? 0 : 64 - std::countl_zero(closedBelow));
+      const int last = base + std::countr_zero(closedAbove) - 1;
+      rowWords[word] = open & ~(BitsFrom(first) & BitsTo(last));
+      paintPixels(span.y, first, last);
+      const int back = span.y - span.direction;
+      const uint64_t backOpen =
+          allBits[static_cast<size_t>(back) * words + static_cast<size_t>(word)];
+      if (first < span.left - 1 && (backOpen & BitsFrom(first) & BitsTo(span.left - 2)) != 0) {
+        spans[count++] = FillSpan{first, span.left - 2, back, -span.direction};
+      }
+      if (last > span.right + 1 && (backOpen & BitsFrom(span.right + 2) & BitsTo(last)) != 0) {
+        spans[count++] = FillSpan{span.right + 2, last, back, -span.direction};
+      }
+      tryCorridor = first == span.left && last == span.right;
+      span.left = first;
+      span.right = last;
+      span.y += span.direction;
+      if (span.y < top || span.y > bottom) {
+        spanDone = true;
+        break;
+      }
+    }
+    if (spanDone) {
+      have = false;
+      continue;
     }
     uint64_t* const bits = rowBits(span.y);
     // The run found last goes on at once in the span's direction instead of through the stack,
