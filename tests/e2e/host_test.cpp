@@ -425,9 +425,9 @@ TEST_F(HostTest, AWindowWithoutASoundDeviceSaysNothingAndEndsOnSigterm) {
       "\"$0\" --drive \"C=$1\" 2>\"$2\" & p=$!; sleep 3; kill -0 $p || exit 9; kill -TERM $p; "
       "for i in $(seq 10); do kill -0 $p 2>/dev/null || break; sleep 0.1; done; "
       "kill -0 $p 2>/dev/null && { kill -KILL $p; exit 8; }; wait $p; exit $?";
-  const pid_t pid = Start({"/bin/bash", "-c", script, TRACELIN_BIN, Path("c"),
-                           Path("window-stderr.txt"), X_DISPLAY_SH},
-                          {{"SDL_AUDIODRIVER", ""}});
+  const pid_t pid = Start(
+      {"/bin/bash", "-c", script, TRACELIN_BIN, Path("c"), Path("window-stderr.txt"), X_DISPLAY_SH},
+      {{"SDL_AUDIODRIVER", ""}});
   const int status = WaitWithin(pid, std::chrono::seconds(30));
   EndChild(pid);
   ASSERT_TRUE(WIFEXITED(status));
