@@ -12,6 +12,7 @@ for program in "$harness" "$tracelin"; do
   [ -x "$program" ] || { echo "build the tests first: $program is missing" >&2; exit 1; }
 done
 here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=../tests/e2e/x_display.sh
 . "$here/tests/e2e/x_display.sh"
 x_display_start -screen 0 1024x768x24
 tmp=$(mktemp -d)

@@ -6,6 +6,7 @@
 #   tracelin_window.sh TRACELIN DRIVE_DIR
 set -euo pipefail
 tracelin=$1 drive=$2
+# shellcheck source=x_display.sh
 . "$(dirname "$0")/x_display.sh"
 export SDL_AUDIODRIVER=dummy
 # The window remembers its place in the state folder: the test's own, not the user's.

@@ -8,6 +8,7 @@
 set -euo pipefail
 harness=$1 out=$2
 shift 2
+# shellcheck source=x_display.sh
 . "$(dirname "$0")/x_display.sh"
 export SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$out/state" XDG_CONFIG_HOME="$out/config"
 export XDG_PICTURES_DIR="$out/pictures"

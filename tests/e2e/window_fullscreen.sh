@@ -8,6 +8,7 @@
 #   window_fullscreen.sh HARNESS OUTDIR
 set -euo pipefail
 harness=$1 out=$2
+# shellcheck source=x_display.sh
 . "$(dirname "$0")/x_display.sh"
 command -v openbox >/dev/null || { echo "openbox is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
 export SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$out/state" XDG_CONFIG_HOME="$out/config"

@@ -5,6 +5,7 @@
 set -euo pipefail
 harness=$1 out=$2 x=$3 y=$4
 shift 4
+# shellcheck source=x_display.sh
 . "$(dirname "$0")/x_display.sh"
 export SDL_AUDIODRIVER=dummy
 # The window remembers its place in the state folder: the test's own, not the user's.

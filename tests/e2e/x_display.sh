@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private virtual X display for a test script, sourced (bash):
 #   x_display_start [XVFB_ARGUMENT...]   starts Xvfb on a display it picks itself, exports DISPLAY
 #                                        and XAUTHORITY; on exit the script's background jobs and
