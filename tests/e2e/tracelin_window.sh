@@ -40,5 +40,5 @@ xdotool key --window "$wid" Return; sleep 0.4
 xdotool key --window "$wid" Return; sleep 0.6
 xdotool getwindowname "$wid" >>"$drive.titles"
 xdotool key --window "$wid" F10; sleep 0.6
-xdotool key --window "$wid" Return
+x_last_key "$wid" Return
 wait "$pid"

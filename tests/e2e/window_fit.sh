@@ -33,5 +33,5 @@ for point in "$@"; do
   xdotool click 1
   sleep 0.3
 done
-xdotool key --window "$wid" Escape
+x_last_key "$wid" Escape
 wait "$pid"

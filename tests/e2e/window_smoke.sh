@@ -28,5 +28,5 @@ xdotool mousemove --window "$wid" "$x" "$y"
 sleep 0.2
 xdotool click 1
 sleep 0.3
-xdotool key --window "$wid" Escape
+x_last_key "$wid" Escape
 wait "$pid"

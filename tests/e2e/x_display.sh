@@ -5,6 +5,7 @@
 #                                        the server are stopped
 #   x_wait_window PID TITLE [SECONDS]    prints the id of the window titled TITLE of process PID,
 #                                        or says why there is none and fails (20 s by default)
+#   x_last_key WID KEY                   sends the key that ends the program to its window
 #   x_display_stop                       what the exit does, for a script with an exit trap of its
 #                                        own to call there
 
@@ -78,4 +79,11 @@ x_wait_window() {
     fi
     sleep 0.1
   done
+}
+
+# The program may end on the key's press and take its window with it before the release is
+# sent: only the press has to arrive.
+x_last_key() {
+  xdotool keydown --window "$1" "$2"
+  xdotool keyup --window "$1" "$2" 2>/dev/null || true
 }
