@@ -417,18 +417,21 @@ TEST_F(HostTest, TheSettingsFileMapsADriveAndABadLineIsNamed) {
 // Without a sound device the window is as quiet on standard error as with one, and SIGTERM
 // ends it at once there too.
 TEST_F(HostTest, AWindowWithoutASoundDeviceSaysNothingAndEndsOnSigterm) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
   const std::string script =
+      ". \"$3\"; x_display_start -screen 0 1280x1024x24 || exit 7; "
       "\"$0\" --drive \"C=$1\" 2>\"$2\" & p=$!; sleep 3; kill -0 $p || exit 9; kill -TERM $p; "
       "for i in $(seq 10); do kill -0 $p 2>/dev/null || break; sleep 0.1; done; "
       "kill -0 $p 2>/dev/null && { kill -KILL $p; exit 8; }; wait $p; exit $?";
-  const pid_t pid = Start({"/usr/bin/xvfb-run", "-a", "sh", "-c", script, TRACELIN_BIN, Path("c"),
-                           Path("window-stderr.txt")},
-                          {{"SDL_AUDIODRIVER", ""}});
+  const pid_t pid = Start(
+      {"/bin/bash", "-c", script, TRACELIN_BIN, Path("c"), Path("window-stderr.txt"), X_DISPLAY_SH},
+      {{"SDL_AUDIODRIVER", ""}});
   const int status = WaitWithin(pid, std::chrono::seconds(30));
   EndChild(pid);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << "9: it ended early, 8: SIGTERM did not end it";
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM)
+      << "9: it ended early, 8: SIGTERM did not end it, 7: no virtual display (see "
+      << Path("stderr.txt") << ")";
   EXPECT_EQ(ReadText(Path("window-stderr.txt")), "");
 }
 

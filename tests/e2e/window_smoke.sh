@@ -5,40 +5,28 @@
 set -euo pipefail
 harness=$1 out=$2 x=$3 y=$4
 shift 4
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh test installs it)" >&2; exit 1; }
-done
+# shellcheck source=x_display.sh
+. "$(dirname "$0")/x_display.sh"
 export SDL_AUDIODRIVER=dummy
 # The window remembers its place in the state folder: the test's own, not the user's.
 export XDG_STATE_HOME="$out/state"
-# shellcheck disable=SC2016
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  set -euo pipefail
-  harness=$1 out=$2 x=$3 y=$4
-  shift 4
-  "$harness" --drive "C=$out" --scale 1 18 --final-shot "$out/window.png" \
-    --key-log "$out/window-keys.txt" &
-  pid=$!
-  wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name "^screen_harness$" 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || { echo "no window appeared" >&2; kill "$pid"; exit 1; }
-  sleep 0.5
-  # Without a window manager the keyboard follows the pointer: put it over the window.
-  xdotool mousemove --window "$wid" 20 20
-  sleep 0.2
-  for key in "$@"; do
-    xdotool key --window "$wid" "$key"
-    sleep 0.05
-  done
-  sleep 0.2
-  xdotool mousemove --window "$wid" "$x" "$y"
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-  xdotool key --window "$wid" Escape
-  wait "$pid"
-' bash "$harness" "$out" "$x" "$y" "$@"
+x_display_start -screen 0 1024x768x24
+"$harness" --drive "C=$out" --scale 1 18 --final-shot "$out/window.png" \
+  --key-log "$out/window-keys.txt" &
+pid=$!
+wid=$(x_wait_window "$pid" screen_harness)
+sleep 0.5
+# Without a window manager the keyboard follows the pointer: put it over the window.
+xdotool mousemove --window "$wid" 20 20
+sleep 0.2
+for key in "$@"; do
+  xdotool key --window "$wid" "$key"
+  sleep 0.05
+done
+sleep 0.2
+xdotool mousemove --window "$wid" "$x" "$y"
+sleep 0.2
+xdotool click 1
+sleep 0.3
+x_last_key "$wid" Escape
+wait "$pid"
