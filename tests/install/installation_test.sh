@@ -48,7 +48,8 @@ for file in bin/tracelin bin/qpe bin/tracelin-batch lib/tracelin/tracelin-window
   share/applications/tracelin.desktop share/mime/packages/tracelin.xml \
   share/icons/hicolor/48x48/apps/tracelin.png share/icons/hicolor/128x128/apps/tracelin.png \
   share/icons/hicolor/256x256/apps/tracelin.png share/icons/hicolor/scalable/apps/tracelin.svg \
-  share/bash-completion/completions/tracelin-batch share/doc/tracelin/copyright; do
+  share/bash-completion/completions/tracelin-batch share/doc/tracelin/copyright \
+  share/doc/tracelin/changelog.gz; do
   [ -s "$prefix/$file" ] || fail "missing: $file"
 done
 for program in tracelin qpe tracelin-batch; do
@@ -58,6 +59,8 @@ for size in 48 128 256; do
   file "$prefix/share/icons/hicolor/${size}x$size/apps/tracelin.png" |
     grep -q "PNG image data, $size x $size," || fail "the ${size}x$size icon is not that size"
 done
+zcat "$prefix/share/doc/tracelin/changelog.gz" | head -n 1 | grep -q "^tracelin ($version) " ||
+  fail "the changelog has no entry for version $version first (packaging/changelog.in)"
 for page in "$prefix"/share/man/man1/*.1.gz; do
   gzip -t "$page" || fail "$page is not gzipped"
 done
