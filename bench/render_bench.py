@@ -8,9 +8,11 @@ every other round:
   script started again with --peer (Python, Pillow, the glyphs read, drawing, PNG);
 - drawing against drawing: our playing of the loaded script alone (bench/play_bench) against the
   peer's drawing in process, each the mean over at least 0.2 s;
-- our whole process against the peer's drawing and PNG in process.
+- our whole process against the peer's drawing and PNG in process;
+- drawing against drawing once more, the script without its PAINT lines: Pillow's flood fill is
+  Python, and it takes nearly all of the peer's time in the first.
 Prints min / median / max of ratio = ours / peer (below 1: ours is faster), and how many pixels
-the two pictures share.
+the two pictures share, with the fills and without.
 
     bench/render_bench.py BUILD_DIR [ROUNDS]
 """
@@ -196,10 +198,14 @@ def main():
     batch = program(build, "bin", "tracelin-batch")
     player = program(build, "bench", "play_bench")
     lines, shapes = make_script(random.Random(320))
+    unfilled = [shape for shape in shapes if shape[0] != "paint"]
     with tempfile.TemporaryDirectory() as work:
         script = os.path.join(work, "BENCH.OBY")
         with open(script, "w", newline="") as f:
             f.write("".join(line + "\r\n" for line in lines))
+        unfilled_script = os.path.join(work, "UNFILLED.OBY")
+        with open(unfilled_script, "w", newline="") as f:
+            f.write("".join(line + "\r\n" for line in lines if not line.startswith("PAINT")))
         font_file = os.path.join(work, "font.txt")
         subprocess.run([player, "font", script, font_file], check=True)
         font = read_font(font_file)
@@ -212,8 +218,8 @@ def main():
         def peer_whole():
             subprocess.run([sys.executable, __file__, "--peer", work, font_file], check=True)
 
-        def ours_drawing():
-            run = subprocess.run([player, "time", script], check=True, capture_output=True,
+        def ours_drawing(which=script):
+            run = subprocess.run([player, "time", which], check=True, capture_output=True,
                                  text=True)
             return float(run.stdout.split()[0])
 
@@ -229,7 +235,9 @@ def main():
                 ("peer whole", lambda: timed(peer_whole)),
                 ("ours drawing", ours_drawing),
                 ("peer drawing", lambda: mean_seconds(lambda: draw_with_pillow(shapes, font))),
-                ("peer picture", lambda: timed(peer_picture))]
+                ("peer picture", lambda: timed(peer_picture)),
+                ("ours unfilled", lambda: ours_drawing(unfilled_script)),
+                ("peer unfilled", lambda: mean_seconds(lambda: draw_with_pillow(unfilled, font)))]
         times = {name: [] for name, _ in jobs}
         for round_ in range(rounds):
             for name, job in jobs if round_ % 2 == 0 else reversed(jobs):
@@ -237,20 +245,29 @@ def main():
 
         from PIL import Image
 
-        ours_pixels = list(Image.open(ours_png).convert("RGB").getdata())
-        # Our PNG's palette is in another order: the two are compared in colours.
-        peer_pixels = [font["colours"][n] for n in draw_with_pillow(shapes, font).getdata()]
-        alike = sum(a == b for a, b in zip(ours_pixels, peer_pixels))
+        def alike(ours_script, peer_shapes):
+            subprocess.run([batch, "render", ours_script, "-o", ours_png], check=True,
+                           stderr=subprocess.DEVNULL)
+            ours_pixels = list(Image.open(ours_png).convert("RGB").getdata())
+            # Our PNG's palette is in another order: the two are compared in colours.
+            peer_image = draw_with_pillow(peer_shapes, font)
+            peer_pixels = [font["colours"][n] for n in peer_image.getdata()]
+            return sum(a == b for a, b in zip(ours_pixels, peer_pixels)) / len(ours_pixels)
+
+        filled_alike, unfilled_alike = alike(script, shapes), alike(unfilled_script, unfilled)
     median = lambda name: statistics.median(times[name]) * 1000
     for label, a, b in (("whole process against whole process", "ours whole", "peer whole"),
                         ("drawing against drawing", "ours drawing", "peer drawing"),
                         ("our whole process against the peer's drawing and PNG in process",
-                         "ours whole", "peer picture")):
+                         "ours whole", "peer picture"),
+                        ("drawing against drawing without the PAINT lines", "ours unfilled",
+                         "peer unfilled")):
         ratios = [x / y for x, y in zip(times[a], times[b])]
         print(f"render of 512 lines, {label} ({rounds} rounds): {median(a):.1f} ms against "
               f"{median(b):.1f} ms; ratio min {min(ratios):.3g}, "
               f"median {statistics.median(ratios):.3g}, max {max(ratios):.3g}")
-    print(f"the two pictures have {alike / len(ours_pixels):.1%} of their pixels alike")
+    print(f"the two pictures have {filled_alike:.1%} of their pixels alike, "
+          f"{unfilled_alike:.1%} without the PAINT lines")
 
 
 if __name__ == "__main__":
