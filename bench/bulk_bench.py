@@ -17,6 +17,8 @@ import sys
 import tempfile
 import time
 
+from release_build import program, release_build
+
 WIDTH, HEIGHT = 511, 445  # the drawing area of adapter choice 1
 
 
@@ -57,11 +59,11 @@ def run_loop(batch, scripts, out):
 
 
 def main():
-    build = sys.argv[1]
+    build = release_build(sys.argv[1] if len(sys.argv) > 1 else "")
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     jobs = int(sys.argv[3]) if len(sys.argv) > 3 else 0
     count = int(sys.argv[4]) if len(sys.argv) > 4 else 1000
-    batch = os.path.join(build, "bin", "tracelin-batch")
+    batch = program(build, "bin", "tracelin-batch")
     rng = random.Random(1000)
     with tempfile.TemporaryDirectory() as work:
         scripts = []

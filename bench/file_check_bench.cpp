@@ -3,6 +3,8 @@
 // files, against a plain stat of the same host file. The cost of a check should not grow with
 // the directory.
 //   file_check_bench [ROUNDS]
+//   file_check_bench check-time DIR   prints the mean microseconds of the check of DIR/part.oby
+//                                     (scaling_bench.py runs the sizes in turns with it)
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +21,31 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The check as the programs make it, with the host directory as drive C:.
+void MapDrive(const std::string& directory) {
+  platform::Config = platform::MachineConfig{};
+  platform::Config.drives[2].hostDirectory = directory;
+  platform::ResetDrives();
+}
+
+void Check() {
+  std::string line = "C:\\*.*";
+  line.resize(80, '\0');
+  int16_t status = 0;
+  platform::FindFirst(line, status);
+  if (!platform::FileExists("C:\\PART.OBY")) std::abort();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "check-time") {
+    MapDrive(argv[2]);
+    std::printf("%.4f\n", bench::TimeOf(Check, 0.1) * 1e6);
+    return 0;
+  }
   const int rounds = bench::Rounds(argc, argv, 7);
   const fs::path base =
       fs::temp_directory_path() / ("file_check_bench-" + std::to_string(getpid()));
@@ -33,17 +59,9 @@ int main(int argc, char** argv) {
       std::ofstream(directory / name) << i;
     }
     std::ofstream(directory / "part.oby") << "LINE,0,0,1,1,1,1,1\r\n";
-    platform::Config = platform::MachineConfig{};
-    platform::Config.drives[2].hostDirectory = directory.string();
-    platform::ResetDrives();
+    MapDrive(directory.string());
     const std::string host = (directory / "part.oby").string();
-    const auto ours = [] {
-      std::string line = "C:\\*.*";
-      line.resize(80, '\0');
-      int16_t status = 0;
-      platform::FindFirst(line, status);
-      if (!platform::FileExists("C:\\PART.OBY")) std::abort();
-    };
+    const auto ours = Check;
     const auto peer = [&host] {
       struct stat info {};
       if (::stat(host.c_str(), &info) != 0) std::abort();

@@ -17,6 +17,8 @@ import time
 import cv2
 import numpy as np
 
+from release_build import program, release_build
+
 PICTURES = ("empty", "boxes", "maze", "spiral")
 
 
@@ -41,9 +43,9 @@ def peer_time(picture, seconds=0.1):
 
 
 def main():
-    build = sys.argv[1]
+    build = release_build(sys.argv[1] if len(sys.argv) > 1 else "")
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
-    bench = os.path.join(build, "bench", "drawing_bench")
+    bench = program(build, "bench", "drawing_bench")
     with tempfile.TemporaryDirectory() as tmp:
         for name in PICTURES:
             path = os.path.join(tmp, name)

@@ -1,11 +1,15 @@
 // Drawing speed of the graphics library on the 640 x 480 screen of mode 18: a flood fill of the
 // whole screen with a tile and with a colour, and a fan of lines from the centre to the edges.
-// graphics_peer.py draws the same with OpenCV; run_graphics_bench.sh runs both.
-#include <benchmark/benchmark.h>
-
+// graphics_peer.py draws the same with OpenCV, in turns with this program.
+//   graphics_bench time CASE   prints the mean microseconds of one drawing of CASE (tile,
+//                              colour or fan), having checked what it drew
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "bench_rounds.h"
 #include "platform/video/graphics.h"
 #include "platform/video/video_state.h"
 
@@ -30,35 +34,32 @@ int CountInside(int colour) {
   return n;
 }
 
+void* Screen() { return platform::Video.pixels[platform::Video.drawingPage].data(); }
+
 // The checker tile in all four planes: white and black. Neither is the border colour, so every
 // fill covers the whole inside again.
-void FillTile(benchmark::State& state) {
-  if (!StartScreen()) return state.SkipWithError("no mode 18");
+double FillTile() {
   const std::vector<uint8_t> tile = {0xAA, 0xAA, 0xAA, 0xAA, 0x55, 0x55, 0x55, 0x55};
-  for (auto _ : state) {
+  const double seconds = bench::TimeOf([&] {
     platform::FloodFillTile(320, 240, tile, kBorder);
-    benchmark::ClobberMemory();
-  }
-  if (CountInside(15) != 638 * 478 / 2) state.SkipWithError("the tile fill missed pixels");
+    bench::Touch(Screen());
+  });
+  return CountInside(15) == 638 * 478 / 2 ? seconds : -1;
 }
-BENCHMARK(FillTile)->Unit(benchmark::kMicrosecond);
 
 // Colours 1 and 2 in turn, so that every fill repaints the whole inside.
-void FillColour(benchmark::State& state) {
-  if (!StartScreen()) return state.SkipWithError("no mode 18");
+double FillColour() {
   int colour = 1;
-  for (auto _ : state) {
+  const double seconds = bench::TimeOf([&] {
     platform::FloodFill(320, 240, colour, kBorder);
     colour = 3 - colour;
-    benchmark::ClobberMemory();
-  }
-  if (CountInside(3 - colour) != 638 * 478) state.SkipWithError("the fill missed pixels");
+    bench::Touch(Screen());
+  });
+  return CountInside(3 - colour) == 638 * 478 ? seconds : -1;
 }
-BENCHMARK(FillColour)->Unit(benchmark::kMicrosecond);
 
 // 560 solid lines from the centre to every fourth pixel of the screen's edge.
-void LineFan(benchmark::State& state) {
-  if (!StartScreen()) return state.SkipWithError("no mode 18");
+double LineFan() {
   std::vector<std::pair<int, int>> ends;
   for (int x = 0; x < 640; x += 4) {
     ends.emplace_back(x, 0);
@@ -68,14 +69,34 @@ void LineFan(benchmark::State& state) {
     ends.emplace_back(0, y);
     ends.emplace_back(639, y);
   }
-  for (auto _ : state) {
+  const double seconds = bench::TimeOf([&] {
     for (const auto& [x, y] : ends) platform::DrawLine(320, 240, x, y, 15);
-    benchmark::ClobberMemory();
-  }
-  state.counters["lines"] = static_cast<double>(ends.size());
+    bench::Touch(Screen());
+  });
+  return platform::GetPixel(320, 240) == 15 && platform::GetPixel(0, 0) == 15 ? seconds : -1;
 }
-BENCHMARK(LineFan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::string which = argc == 3 && std::string(argv[1]) == "time" ? argv[2] : "";
+  double (*drawing)() = which == "tile"     ? FillTile
+                        : which == "colour" ? FillColour
+                        : which == "fan"    ? LineFan
+                                            : nullptr;
+  if (drawing == nullptr) {
+    std::fprintf(stderr, "usage: graphics_bench time tile|colour|fan\n");
+    return 2;
+  }
+  if (!StartScreen()) {
+    std::fprintf(stderr, "graphics_bench: no mode 18\n");
+    return 1;
+  }
+  const double seconds = drawing();
+  if (seconds < 0) {
+    std::fprintf(stderr, "graphics_bench: the %s drawing missed pixels\n", which.c_str());
+    return 1;
+  }
+  std::printf("%.3f\n", seconds * 1e6);
+  return 0;
+}

@@ -1,16 +1,21 @@
-"""The peer of graphics_bench: the same drawings with OpenCV on the same 640 x 480 picture of
-one byte per pixel, timed like Google Benchmark's median of five repetitions, then each case
-printed beside ours.
+#!/usr/bin/python3
+"""The graphics library against OpenCV on the same 640 x 480 picture of one byte per pixel framed
+by a one-pixel border: a whole-screen flood fill with a tile and with a colour, and a fan of 560
+lines. Ours (graphics_bench time CASE, a short timed run) and the peer take turns, the one that
+goes first alternating from round to round; each case prints min / median / max of
+ratio = ours / peer (below 1: ours is faster).
 
-    /usr/bin/python3 graphics_peer.py OURS.json
+    bench/graphics_peer.py BUILD_DIR [ROUNDS]
 """
-import json
 import statistics
+import subprocess
 import sys
 import time
 
 import cv2
 import numpy as np
+
+from release_build import program, release_build
 
 BORDER = 14
 
@@ -21,39 +26,31 @@ def framed_screen():
     return screen
 
 
-def median_micros(work, repetitions=5, batch_seconds=0.2):
-    """Median over repetitions of the mean time of one call, in microseconds."""
+def mean_micros(work, seconds=0.05):
+    """Mean microseconds of one call, over enough calls to last `seconds`, as ours is timed."""
+    work()
     calls = 1
     while True:
         start = time.perf_counter()
         for _ in range(calls):
             work()
         spent = time.perf_counter() - start
-        if spent >= batch_seconds / 4:
-            break
-        calls *= 2
-    calls = max(1, int(calls * batch_seconds / spent))
-    times = []
-    for _ in range(repetitions):
-        start = time.perf_counter()
-        for _ in range(calls):
-            work()
-        times.append((time.perf_counter() - start) / calls * 1e6)
-    return statistics.median(times)
+        if spent >= seconds:
+            return spent / calls * 1e6
+        calls = max(calls + 1, int(calls * seconds / max(spent, 1e-9) * 1.2))
 
 
-def fill_case():
+def fill_work():
     screen = framed_screen()
     colour = [1]
 
     def work():
         area, *_ = cv2.floodFill(screen, None, (320, 240), colour[0])
         colour[0] = 3 - colour[0]
-        return area
+        if area != 638 * 478:
+            raise SystemExit("OpenCV's fill did not cover the inside")
 
-    if work() != 638 * 478:
-        raise SystemExit("OpenCV's fill did not cover the inside")
-    return median_micros(work)
+    return work
 
 
 def fan_ends():
@@ -65,7 +62,7 @@ def fan_ends():
     return ends
 
 
-def line_case():
+def line_work():
     screen = framed_screen()
     ends = fan_ends()
 
@@ -73,50 +70,55 @@ def line_case():
         for end in ends:
             cv2.line(screen, (320, 240), end, 15, 1, cv2.LINE_8)
 
-    return median_micros(work)
+    return work
 
 
-def polyline_case():
+def polyline_work():
     screen = framed_screen()
     lines = [np.array([[320, 240], end], np.int32).reshape(-1, 1, 2) for end in fan_ends()]
 
     def work():
         cv2.polylines(screen, lines, False, 15, 1, cv2.LINE_8)
 
-    return median_micros(work)
+    return work
 
 
-def our_medians(path):
-    with open(path) as f:
-        report = json.load(f)
-    medians = {}
-    for run in report["benchmarks"]:
-        if run.get("aggregate_name") == "median" or run.get("run_type") == "iteration":
-            name = run.get("run_name", run["name"])
-            if "error_occurred" in run:
-                raise SystemExit(f"{name}: {run.get('error_message')}")
-            scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[run["time_unit"]]
-            if run.get("aggregate_name") == "median" or name not in medians:
-                medians[name] = run["real_time"] * scale
-    return medians
+# Our case, the peer's drawing and what the line says. OpenCV has no tile fill: the peer of the
+# tile fill is its plain cv2.floodFill of the same region.
+CASES = (
+    ("tile", fill_work, "tile flood fill 640 x 480", "cv2.floodFill (a colour)"),
+    ("colour", fill_work, "colour flood fill 640 x 480", "cv2.floodFill"),
+    ("fan", line_work, "fan of 560 lines", "cv2.line per line"),
+    ("fan", polyline_work, "fan of 560 lines", "cv2.polylines, one call"),
+)
 
 
 def main():
-    ours = our_medians(sys.argv[1])
-    for name in ("FillTile", "FillColour", "LineFan"):
-        if name not in ours:
-            raise SystemExit(f"{name} is missing from our report")
-    fill = fill_case()
-    cases = [
-        ("tile flood fill 640x480 (peer: cv2.floodFill, colour)", ours["FillTile"], fill),
-        ("colour flood fill 640x480 (peer: cv2.floodFill)", ours["FillColour"], fill),
-        ("fan of 560 lines (peer: cv2.line per line)", ours["LineFan"], line_case()),
-        ("fan of 560 lines (peer: cv2.polylines, one call)", ours["LineFan"], polyline_case()),
-    ]
+    build = release_build(sys.argv[1] if len(sys.argv) > 1 else "")
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+    bench = program(build, "bench", "graphics_bench")
     print(f"OpenCV {cv2.__version__}; ratio = ours / peer (below 1: ours is faster)")
-    for name, our_time, peer_time in cases:
-        print(f"{name}: ours {our_time:.1f} us, peer {peer_time:.1f} us, "
-              f"ratio {our_time / peer_time:.2f}")
+    for case, make_peer, what, peer_name in CASES:
+        peer_work = make_peer()
+
+        def ours():
+            return float(subprocess.run([bench, "time", case], check=True, capture_output=True,
+                                        text=True).stdout)
+
+        ours_times, peer_times, ratios = [], [], []
+        for round_ in range(rounds):
+            if round_ % 2 == 0:
+                a, b = ours(), mean_micros(peer_work)
+            else:
+                b = mean_micros(peer_work)
+                a = ours()
+            ours_times.append(a)
+            peer_times.append(b)
+            ratios.append(a / b)
+        print(f"{what} against {peer_name} ({rounds} rounds): "
+              f"ours {statistics.median(ours_times):.1f} us, "
+              f"peer {statistics.median(peer_times):.1f} us; ratio min {min(ratios):.2f}, "
+              f"median {statistics.median(ratios):.2f}, max {max(ratios):.2f}", flush=True)
 
 
 if __name__ == "__main__":

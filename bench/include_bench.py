@@ -14,6 +14,8 @@ import sys
 import tempfile
 import time
 
+from release_build import program, release_build
+
 
 def make_directory(root, others):
     os.makedirs(root)
@@ -33,7 +35,8 @@ def run(batch, root, out):
 
 
 def main():
-    batch = os.path.join(os.path.abspath(sys.argv[1]), "bin", "tracelin-batch")
+    batch = program(release_build(sys.argv[1] if len(sys.argv) > 1 else ""), "bin",
+                    "tracelin-batch")
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "out.png")  # outside the directories, which stay as they are

@@ -14,13 +14,15 @@ import sys
 import tempfile
 import time
 
+from release_build import program, release_build
+
 from render_bench import make_script
 
 
 def main():
-    build = sys.argv[1]
+    build = release_build(sys.argv[1] if len(sys.argv) > 1 else "")
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 11
-    batch = os.path.join(build, "bin", "tracelin-batch")
+    batch = program(build, "bin", "tracelin-batch")
     lines, _ = make_script(random.Random(320))
     ratios = {"svg": [], "pdf": []}
     sizes = {}

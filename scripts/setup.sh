@@ -3,7 +3,8 @@
 # missing ones when run as root (otherwise says what to install), then configures and builds.
 #   scripts/setup.sh run     the programs
 #   scripts/setup.sh test    the programs and the tests (adds the window test's X tools)
-#   scripts/setup.sh bench   the programs and the benchmarks
+#   scripts/setup.sh bench   the programs and the benchmarks in Release, in build-bench/
+#                            (TRACELIN_BENCH_BUILD_DIR), as bench/build.sh builds them
 #   scripts/setup.sh sanitize  the programs and the tests once more, with the address and
 #                            undefined-behaviour sanitizers, in build-sanitize/
 #                            (TRACELIN_SANITIZE_BUILD_DIR)
@@ -22,7 +23,7 @@ case "$purpose" in
                              poppler-utils librsvg2-bin man-db desktop-file-utils
                              shared-mime-info dpkg-dev clang libclang-rt-14-dev) ;;
   fuzz) packages+=(clang libclang-rt-14-dev) ;;
-  bench) packages+=(libgtest-dev libbenchmark-dev python3-opencv python3-pil xvfb xauth xdotool) ;;
+  bench) packages+=(python3-opencv python3-pil time xvfb xauth xdotool) ;;
   *) echo "usage: $0 run|test|bench|sanitize|fuzz" >&2; exit 2 ;;
 esac
 
@@ -47,7 +48,6 @@ fi
 
 options=(-DTRACELIN_TESTS=OFF)
 [ "$purpose" = test ] && options=(-DTRACELIN_TESTS=ON -DTRACELIN_WERROR=ON)
-[ "$purpose" = bench ] && options=(-DTRACELIN_TESTS=ON -DTRACELIN_BENCH=ON)
 if [ "$purpose" = sanitize ]; then
   build=${TRACELIN_SANITIZE_BUILD_DIR:-$top/build-sanitize}
   # Every report ends the program, so a finding fails its test.
@@ -55,6 +55,10 @@ if [ "$purpose" = sanitize ]; then
   options=(-DTRACELIN_TESTS=ON -DCMAKE_BUILD_TYPE=Debug
            "-DCMAKE_CXX_FLAGS=$checks -fno-omit-frame-pointer"
            "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined")
+fi
+if [ "$purpose" = bench ]; then
+  # The benchmarks measure a Release build only; bench/build.sh makes it.
+  exec "$top/bench/build.sh" "${TRACELIN_BENCH_BUILD_DIR:-$top/build-bench}"
 fi
 if [ "$purpose" = fuzz ]; then
   build=${TRACELIN_FUZZ_BUILD_DIR:-$top/build-fuzz}
