@@ -230,6 +230,31 @@ TEST_F(DosDrives, ChangesByAnotherProgramShowAtTheNextLookup) {
        "C:\\MOVED.TXT", nullptr},  // now a link out of the drive: refused
       {[](const fs::path& d, const fs::path&) { fs::remove_all(d / "Sub"); }, "C:\\SUB\\IN.TXT",
        nullptr},
+      // The drive's directory itself replaced by another, then by a link to another: the drive
+      // is what its path leads to now.
+      {[](const fs::path& d, const fs::path&) {
+         fs::remove_all(d.string() + ".old");
+         fs::rename(d, d.string() + ".old");
+         PutFile(d / "fresh.txt", "4");
+       },
+       "C:\\FRESH.TXT", "fresh.txt"},
+      {[](const fs::path&, const fs::path&) {}, "C:\\MOVED.TXT", ""},
+      {[](const fs::path& d, const fs::path& out) {
+         fs::remove_all(d);
+         fs::create_directory_symlink(out, d);
+       },
+       "C:\\OUT.TXT", "OUT.TXT"},
+      // A link there to a file beside it stays inside the drive as it now is.
+      {[](const fs::path&, const fs::path& out) {
+         fs::remove(out / "LINKED.TXT");
+         fs::create_symlink(out / "OUT.TXT", out / "LINKED.TXT");
+       },
+       "C:\\LINKED.TXT", "LINKED.TXT"},
+      {[](const fs::path& d, const fs::path&) {
+         fs::remove(d);
+         fs::create_directory(d);
+       },
+       "C:\\OUT.TXT", ""},
   };
   for (const bool atOnce : {false, true}) {
     SCOPED_TRACE(atOnce ? "at once" : "after a pause");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -37,14 +38,31 @@ bool Inside(const std::string& root, const std::string& real) {
                           real[root.size()] == '/');
 }
 
+// The real host directory of each drive as last found, and the directory it was: while the
+// drive's directory is still that one, its real path is not worked out again.
+struct KeptRoot {
+  std::string hostDirectory, real;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+std::array<KeptRoot, kDriveCount> KeptRoots;
+
 // The real host directory of a drive; empty when it is missing.
 std::string DriveRoot(int drive) {
-  std::string real;
+  const std::string& hostDirectory = Config.drives[drive].hostDirectory;
+  KeptRoot& kept = KeptRoots[static_cast<size_t>(drive)];
   struct stat info {};
-  if (!RealPath(Config.drives[drive].hostDirectory, real) || ::stat(real.c_str(), &info) != 0 ||
+  if (::stat(hostDirectory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  if (!kept.real.empty() && kept.hostDirectory == hostDirectory && kept.device == info.st_dev &&
+      kept.inode == info.st_ino) {
+    return kept.real;
+  }
+  std::string real;
+  if (!RealPath(hostDirectory, real) || ::stat(real.c_str(), &info) != 0 ||
       !S_ISDIR(info.st_mode)) {
     return {};
   }
+  kept = KeptRoot{hostDirectory, real, info.st_dev, info.st_ino};
   return real;
 }
 
@@ -115,15 +133,24 @@ bool HostEntryPresent(const std::string& path) {
 }
 
 // Where a host entry really is and what it is. 5 for an entry that leads out of the drive, a
-// dangling link, or anything that is neither a file nor a directory.
+// dangling link, or anything that is neither a file nor a directory. The directory is a real
+// path inside the drive, so only a link needs its real path worked out.
+// `seen` is the entry's lstat when the caller has it.
 int16_t Examine(const std::string& root, const std::string& hostDirectory,
-                const std::string& dosName, const std::string& hostName, HostEntry& entry) {
-  std::string real;
+                const std::string& dosName, const std::string& hostName, HostEntry& entry,
+                const struct stat* seen = nullptr) {
+  std::string real = JoinHost(hostDirectory, hostName);
   struct stat info {};
-  if (!RealPath(JoinHost(hostDirectory, hostName), real) || !Inside(root, real) ||
-      ::stat(real.c_str(), &info) != 0 || !(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode))) {
+  if (seen != nullptr) {
+    info = *seen;
+  } else if (::lstat(real.c_str(), &info) != 0) {
     return kDosAccessDenied;
   }
+  if (S_ISLNK(info.st_mode) && (!RealPath(JoinHost(hostDirectory, hostName), real) ||
+                                !Inside(root, real) || ::stat(real.c_str(), &info) != 0)) {
+    return kDosAccessDenied;
+  }
+  if (!(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode))) return kDosAccessDenied;
   entry.dosName = dosName;
   entry.hostName = hostName;
   entry.hostPath = real;
@@ -155,7 +182,11 @@ int16_t Lookup(const std::string& root, const std::string& hostDirectory,
     names = Relist(hostDirectory);
     hostName = FindName(*names, dosName);
     if (hostName == nullptr) return kDosFileNotFound;
-  } else if (!HostEntryPresent(JoinHost(hostDirectory, *hostName))) {
+  } else {
+    struct stat info {};
+    if (::lstat(JoinHost(hostDirectory, *hostName).c_str(), &info) == 0) {
+      return Examine(root, hostDirectory, dosName, *hostName, entry, &info);
+    }
     names = Relist(hostDirectory);
     hostName = FindName(*names, dosName);
     if (hostName == nullptr) return kDosFileNotFound;
@@ -315,7 +346,10 @@ std::shared_ptr<const DirectoryNames> ListDirectory(const std::string& hostDirec
   return listing.names;
 }
 
-void ForgetListings() { Listings.clear(); }
+void ForgetListings() {
+  Listings.clear();
+  KeptRoots = {};
+}
 
 std::string DriveHostRoot(int drive) {
   return DriveMapped(drive) ? DriveRoot(drive) : std::string();
