@@ -31,7 +31,8 @@ measure() {  # name pid
   read -r -a after < "/proc/$2/stat"
   local used=$(( (after[13] + after[14]) - (before[13] + before[14]) ))
   # SDL names the thread of an open audio device SDLAudio...
-  local audio=$(cat /proc/$2/task/*/comm 2>/dev/null | grep -c "^SDLAudio" || true)
+  local audio
+  audio=$(cat "/proc/$2"/task/*/comm 2>/dev/null | grep -c "^SDLAudio" || true)
   awk -v name="$1" -v used="$used" -v hz="$hz" -v s="$seconds" -v audio="$audio" "BEGIN {
     pct = 100 * used / hz / s
     printf \"%s: idle CPU over %d s: %.2f %% of one core (aim below 2 %%), audio threads %d\n\", name, s, pct, audio
