@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/code_page.h"
+
 namespace paper {
 
 uint8_t Dots::At(int x, int y) const {
@@ -186,11 +188,12 @@ void DrawLabel(cairo_t* cr, const Label& label) {
   cairo_scale(cr, label.width / advance, label.height / capitalHeight);
   SetColour(cr, label.colour);
   for (size_t i = 0; i < label.text.size(); ++i) {
-    const char c = label.text[i];
-    if (c < 0x21 || c > 0x7E) continue;
-    const char glyph[2] = {c, 0};
+    const auto code = static_cast<uint8_t>(label.text[i]);
+    // Printable characters of the PC's set; spaces and control codes leave their cell blank.
+    if (code < 0x21 || code == 0x7F) continue;
+    const std::string glyph = base::CodePage437Text(code);
     cairo_move_to(cr, static_cast<double>(i) * advance, 0);
-    cairo_show_text(cr, glyph);
+    cairo_show_text(cr, glyph.c_str());
   }
   cairo_restore(cr);
 }

@@ -54,9 +54,10 @@ struct FilledArea {
 
 // Text the device draws in its own lettering: the baseline starts at `at`, each character takes
 // width along the line and its capitals stand height high above the baseline; the line runs at
-// direction (radians, anticlockwise from the x axis). The text is the device's bytes; those of
-// 33 to 126 are drawn (in a monospaced face scaled to the cell), the others leave their cell
-// blank. penWidth is the pen of devices that draw letters as strokes; the face is filled.
+// direction (radians, anticlockwise from the x axis). The text is the device's bytes, read as
+// the PC's character set (code page 437) and drawn in a monospaced face scaled to the cell;
+// spaces and control codes leave their cell blank. penWidth is the pen of devices that draw
+// letters as strokes; the face is filled.
 struct Label {
   Point at;
   std::string text;

@@ -112,6 +112,38 @@ TEST(RenderSheet, VectorsDrawOverThePaper) {
   EXPECT_EQ(outside, 0);
 }
 
+// Labels are the device's bytes in the PC's character set: letters of other languages, lines
+// and signs are drawn as the screen shows them; a space or a control code leaves its cell blank.
+TEST(RenderSheet, LabelsDrawThePcCharacterSet) {
+  const struct {
+    char code;
+    bool inked;
+  } cases[] = {{'A', true},
+               {'\x82', true} /* e acute */,
+               {'\xC4', true} /* line */,
+               {'\xE1', true} /* sharp s */,
+               {'\x9C', true} /* pound */,
+               {' ', false},
+               {'\x07', false},
+               {'\x7F', false}};
+  for (const auto& c : cases) {
+    Sheet sheet;
+    sheet.width = sheet.height = 1;
+    Label label;
+    label.at = {0.3, 0.6};
+    label.text = std::string(1, c.code);
+    label.width = 0.3;
+    label.height = 0.4;
+    sheet.marks.push_back(label);
+    const Picture picture = RenderSheet(sheet, 100);
+    int inked = 0;
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 100; ++x) inked += PixelOf(picture, x, y) != kWhite;
+    }
+    EXPECT_EQ(inked > 10, c.inked) << "code " << static_cast<int>(static_cast<uint8_t>(c.code));
+  }
+}
+
 // A directory of the test's own, gone when the test ends however it ends.
 struct ScratchDirectory {
   ScratchDirectory()

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/devices/code_page.h"
+#include "base/code_page.h"
 #include "platform/devices/keyboard.h"
 #include "platform/dos/dos_files.h"
 #include "platform/host/host_signals.h"
@@ -716,7 +716,7 @@ void WindowHost::HandleText(const char* text, MachineInput& machine) {
   // key already) is not typed twice.
   if (!deferred_.active) return;
   for (size_t pos = 0; text[pos] != '\0';) {
-    const int code = platform::CodePage437Code(NextCharacter(text, pos));
+    const int code = base::CodePage437Code(NextCharacter(text, pos));
     if (code <= 0) continue;
     if (deferred_.keypad && code >= '0' && code <= '9') {
       machine.SetShiftFlags(static_cast<uint8_t>(machine.ShiftFlags() | platform::kNumLockFlag));

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/devices/code_page.h"
+#include "base/code_page.h"
 #include "platform/devices/keyboard.h"
 
 namespace host {
@@ -207,7 +207,7 @@ inline TerminalKey DecodeTerminalKey(std::string_view input, bool final) {
     if ((next & 0xC0) != 0x80) return Ignore(i);
     value = (value << 6) | (next & 0x3F);
   }
-  const int code = platform::CodePage437Code(value);
+  const int code = base::CodePage437Code(value);
   if (code < 0x80) return Ignore(length);
   return Stroke(static_cast<uint8_t>(code), 0, length);
 }
@@ -235,19 +235,7 @@ inline std::string AttributeSequence(uint8_t attribute, bool blinkEnabled) {
 
 // The UTF-8 text of a code page 437 character as the screen shows it (code 0 as a blank).
 inline std::string CellCharacterText(uint8_t code) {
-  char32_t value = code == 0 ? U' ' : platform::CodePage437Character(code);
-  std::string text;
-  if (value < 0x80) {
-    text += static_cast<char>(value);
-  } else if (value < 0x800) {
-    text += static_cast<char>(0xC0 | (value >> 6));
-    text += static_cast<char>(0x80 | (value & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (value >> 12));
-    text += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (value & 0x3F));
-  }
-  return text;
+  return code == 0 ? std::string(" ") : base::CodePage437Text(code);
 }
 
 }  // namespace host

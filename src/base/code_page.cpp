@@ -1,6 +1,6 @@
-#include "platform/devices/code_page.h"
+#include "base/code_page.h"
 
-namespace platform {
+namespace base {
 
 namespace {
 
@@ -41,4 +41,20 @@ int CodePage437Code(char32_t character) {
   return -1;
 }
 
-}  // namespace platform
+std::string CodePage437Text(uint8_t code) {
+  const char32_t value = CodePage437Character(code);
+  std::string text;
+  if (value < 0x80) {
+    text += static_cast<char>(value);
+  } else if (value < 0x800) {
+    text += static_cast<char>(0xC0 | (value >> 6));
+    text += static_cast<char>(0x80 | (value & 0x3F));
+  } else {
+    text += static_cast<char>(0xE0 | (value >> 12));
+    text += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (value & 0x3F));
+  }
+  return text;
+}
+
+}  // namespace base

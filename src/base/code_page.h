@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-namespace platform {
+namespace base {
 
 // The Unicode character shown for a code (codes 1..31 and 127 as the screen shows them).
 char32_t CodePage437Character(uint8_t code);
@@ -12,4 +13,7 @@ char32_t CodePage437Character(uint8_t code);
 // The code of a Unicode character; -1 when code page 437 has none.
 int CodePage437Code(char32_t character);
 
-}  // namespace platform
+// The character shown for a code, as UTF-8.
+std::string CodePage437Text(uint8_t code);
+
+}  // namespace base
