@@ -11,13 +11,13 @@ import filecmp
 import os
 import random
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
 from release_build import program, release_build
+from turns import in_turns, ratios, spread
 
 WIDTH, HEIGHT = 511, 445  # the drawing area of adapter choice 1
 
@@ -73,26 +73,24 @@ def main():
                 f.write(make_script(rng))
             scripts.append(script)
         bulk_out, loop_out = os.path.join(work, "bulk"), os.path.join(work, "loop")
-        ratios = []
-        for n in range(rounds):
-            for out in (bulk_out, loop_out):
-                shutil.rmtree(out, ignore_errors=True)
-                os.mkdir(out)
-            if n % 2 == 0:
-                bulk = run_bulk(batch, scripts, bulk_out, jobs)
-                loop = run_loop(batch, scripts, loop_out)
-            else:
-                loop = run_loop(batch, scripts, loop_out)
-                bulk = run_bulk(batch, scripts, bulk_out, jobs)
-            ratios.append(bulk / loop)
+
+        def afresh(out, run):
+            shutil.rmtree(out, ignore_errors=True)
+            os.mkdir(out)
+            return run()
+
+        times = in_turns(rounds, [
+            ("bulk", lambda: afresh(bulk_out, lambda: run_bulk(batch, scripts, bulk_out, jobs))),
+            ("loop", lambda: afresh(loop_out, lambda: run_loop(batch, scripts, loop_out)))])
+        for n, (bulk, loop) in enumerate(zip(times["bulk"], times["loop"])):
             print(f"round {n + 1}: bulk {bulk:.2f} s, loop {loop:.2f} s, ratio {bulk / loop:.3f}")
         names = sorted(os.listdir(loop_out))
         same = sorted(os.listdir(bulk_out)) == names and all(
             filecmp.cmp(os.path.join(bulk_out, n), os.path.join(loop_out, n), shallow=False)
             for n in names)
     print(f"render of {count} scripts, -j {jobs or 'default'} against a loop of single runs "
-          f"({rounds} rounds): ratio min {min(ratios):.3f}, median {statistics.median(ratios):.3f}, "
-          f"max {max(ratios):.3f}; the same pictures: {'yes' if same else 'NO'}")
+          f"({rounds} rounds): ratio {spread(ratios(times['bulk'], times['loop']), '.3f')}; "
+          f"the same pictures: {'yes' if same else 'NO'}")
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@ import cv2
 import numpy as np
 
 from release_build import program, release_build
+from turns import in_turns, ratios, spread
 
 PICTURES = ("empty", "boxes", "maze", "spiral")
 
@@ -51,23 +52,15 @@ def main():
             path = os.path.join(tmp, name)
             subprocess.run([bench, "picture", name, path], check=True)
             picture = np.fromfile(path, np.uint8).reshape(480, 640)
-            ours_times, peer_times, ratios = [], [], []
-            for round_ in range(rounds):
-                run_ours = lambda: float(
-                    subprocess.run([bench, "fill-time", name], check=True,
-                                   capture_output=True, text=True).stdout)
-                if round_ % 2 == 0:
-                    a, b = run_ours(), peer_time(picture.copy())
-                else:
-                    b = peer_time(picture.copy())
-                    a = run_ours()
-                ours_times.append(a)
-                peer_times.append(b)
-                ratios.append(a / b)
+            run_ours = lambda: float(
+                subprocess.run([bench, "fill-time", name], check=True,
+                               capture_output=True, text=True).stdout)
+            times = in_turns(rounds, [("ours", run_ours),
+                                      ("peer", lambda: peer_time(picture.copy()))])
             print(f"flood fill of {name} against cv2.floodFill ({rounds} rounds): "
-                  f"ours {statistics.median(ours_times):.1f} us, "
-                  f"peer {statistics.median(peer_times):.1f} us; ratio min {min(ratios):.2f}, "
-                  f"median {statistics.median(ratios):.2f}, max {max(ratios):.2f}", flush=True)
+                  f"ours {statistics.median(times['ours']):.1f} us, "
+                  f"peer {statistics.median(times['peer']):.1f} us; "
+                  f"ratio {spread(ratios(times['ours'], times['peer']))}", flush=True)
 
 
 if __name__ == "__main__":

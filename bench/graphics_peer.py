@@ -16,6 +16,7 @@ import cv2
 import numpy as np
 
 from release_build import program, release_build
+from turns import in_turns, ratios, spread
 
 BORDER = 14
 
@@ -105,20 +106,11 @@ def main():
             return float(subprocess.run([bench, "time", case], check=True, capture_output=True,
                                         text=True).stdout)
 
-        ours_times, peer_times, ratios = [], [], []
-        for round_ in range(rounds):
-            if round_ % 2 == 0:
-                a, b = ours(), mean_micros(peer_work)
-            else:
-                b = mean_micros(peer_work)
-                a = ours()
-            ours_times.append(a)
-            peer_times.append(b)
-            ratios.append(a / b)
+        times = in_turns(rounds, [("ours", ours), ("peer", lambda: mean_micros(peer_work))])
         print(f"{what} against {peer_name} ({rounds} rounds): "
-              f"ours {statistics.median(ours_times):.1f} us, "
-              f"peer {statistics.median(peer_times):.1f} us; ratio min {min(ratios):.2f}, "
-              f"median {statistics.median(ratios):.2f}, max {max(ratios):.2f}", flush=True)
+              f"ours {statistics.median(times['ours']):.1f} us, "
+              f"peer {statistics.median(times['peer']):.1f} us; "
+              f"ratio {spread(ratios(times['ours'], times['peer']))}", flush=True)
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ import tempfile
 import time
 
 from release_build import program, release_build
+from turns import in_turns, ratios, spread
 
 
 def make_directory(root, others):
@@ -46,20 +47,12 @@ def main():
             root = os.path.join(tmp, str(others))
             make_directory(root, others)
             time.sleep(0.2)  # past the moment the directory was last changed
-            ours, peer, ratios = [], [], []
-            for round_ in range(rounds):
-                if round_ % 2 == 0:
-                    a, b = run(batch, root, out), run(batch, base, out)
-                else:
-                    b = run(batch, base, out)
-                    a = run(batch, root, out)
-                ours.append(a)
-                peer.append(b)
-                ratios.append(a / b)
+            times = in_turns(rounds, [("ours", lambda: run(batch, root, out)),
+                                      ("peer", lambda: run(batch, base, out))])
             print(f"1000 INCLUDEs among {others} files against among 10 ({rounds} rounds): "
-                  f"{statistics.median(ours) * 1000:.0f} ms against "
-                  f"{statistics.median(peer) * 1000:.0f} ms; ratio min {min(ratios):.2f}, "
-                  f"median {statistics.median(ratios):.2f}, max {max(ratios):.2f}", flush=True)
+                  f"{statistics.median(times['ours']) * 1000:.0f} ms against "
+                  f"{statistics.median(times['peer']) * 1000:.0f} ms; "
+                  f"ratio {spread(ratios(times['ours'], times['peer']))}", flush=True)
 
 
 if __name__ == "__main__":

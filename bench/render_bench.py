@@ -26,6 +26,7 @@ import tempfile
 import time
 
 from release_build import program, release_build
+from turns import in_turns, ratios, spread
 
 WIDTH, HEIGHT = 511, 445  # the drawing area of adapter choice 1, in world units = pixels
 
@@ -238,10 +239,7 @@ def main():
                 ("peer picture", lambda: timed(peer_picture)),
                 ("ours unfilled", lambda: ours_drawing(unfilled_script)),
                 ("peer unfilled", lambda: mean_seconds(lambda: draw_with_pillow(unfilled, font)))]
-        times = {name: [] for name, _ in jobs}
-        for round_ in range(rounds):
-            for name, job in jobs if round_ % 2 == 0 else reversed(jobs):
-                times[name].append(job())
+        times = in_turns(rounds, jobs)
 
         from PIL import Image
 
@@ -262,10 +260,8 @@ def main():
                          "ours whole", "peer picture"),
                         ("drawing against drawing without the PAINT lines", "ours unfilled",
                          "peer unfilled")):
-        ratios = [x / y for x, y in zip(times[a], times[b])]
         print(f"render of 512 lines, {label} ({rounds} rounds): {median(a):.1f} ms against "
-              f"{median(b):.1f} ms; ratio min {min(ratios):.3g}, "
-              f"median {statistics.median(ratios):.3g}, max {max(ratios):.3g}")
+              f"{median(b):.1f} ms; ratio {spread(ratios(times[a], times[b]), '.3g')}")
     print(f"the two pictures have {filled_alike:.1%} of their pixels alike, "
           f"{unfilled_alike:.1%} without the PAINT lines")
 

@@ -23,6 +23,7 @@ import time
 
 from release_build import program, release_build
 from render_bench import make_script
+from turns import in_turns, ratios, spread
 
 FILES = (10, 1000, 10000)
 LENGTHS = (64, 512, 4096, 32768)
@@ -42,19 +43,10 @@ def peak_kib(args, status=0):
         return seconds, int(peak.read().split()[-1])
 
 
-def in_turns(rounds, sizes, measure):
-    """measure(size) for every size in every round, the order reversed every other round: a dict
-    of size to the list of what it gave, round by round."""
-    results = {size: [] for size in sizes}
-    for round_ in range(rounds):
-        for size in sizes if round_ % 2 == 0 else reversed(sizes):
-            results[size].append(measure(size))
-    return results
-
-
-def spread(values):
-    return (f"min {min(values):.2f}, median {statistics.median(values):.2f}, "
-            f"max {max(values):.2f}")
+def sizes_in_turns(rounds, sizes, measure):
+    """measure(size) for every size in every round, in turns: a dict of size to the list of what
+    it gave, round by round."""
+    return in_turns(rounds, [(size, lambda size=size: measure(size)) for size in sizes])
 
 
 def file_checks(build, rounds, tmp):
@@ -74,12 +66,11 @@ def file_checks(build, rounds, tmp):
         return float(subprocess.run([bench, "check-time", directories[files]], check=True,
                                     capture_output=True, text=True).stdout)
 
-    results = in_turns(rounds, FILES, measure)
+    results = sizes_in_turns(rounds, FILES, measure)
     for files in FILES:
-        ratios = [a / b for a, b in zip(results[files], results[FILES[0]])]
         print(f"file check among {files} files ({rounds} rounds): "
               f"{statistics.median(results[files]):.1f} us; against among {FILES[0]}: ratio "
-              f"{spread(ratios)}", flush=True)
+              f"{spread(ratios(results[files], results[FILES[0]]))}", flush=True)
 
 
 def report(label, unit, sizes, results, rounds):
@@ -88,11 +79,11 @@ def report(label, unit, sizes, results, rounds):
     first = sizes[0]
     per = lambda size, i: results[size][i]["drawing"] / results[size][i]["units"]
     for size in sizes:
-        ratios = [per(size, i) / per(first, i) for i in range(rounds)]
+        against = [per(size, i) / per(first, i) for i in range(rounds)]
         median = lambda key: statistics.median(r[key] for r in results[size])
         print(f"{label(size)} ({rounds} rounds): drawing {median('drawing') * 1e3:.2f} ms, "
               f"{statistics.median(per(size, i) for i in range(rounds)) * 1e6:.2f} us a {unit}, "
-              f"against {first}: ratio {spread(ratios)}; whole command "
+              f"against {first}: ratio {spread(against)}; whole command "
               f"{median('whole') * 1e3:.1f} ms, peak memory {median('memory') / 1024:.1f} MiB",
               flush=True)
 
@@ -112,7 +103,7 @@ def renders(build, rounds, tmp, sizes, make, label, unit, steps):
         return {"drawing": float(out[0]), "units": int(out[1]), "whole": seconds,
                 "memory": memory}
 
-    report(label, unit, sizes, in_turns(rounds, sizes, measure), rounds)
+    report(label, unit, sizes, sizes_in_turns(rounds, sizes, measure), rounds)
 
 
 def main():
