@@ -20,6 +20,8 @@ cp "${scripts[@]}" "$seeds/script_plot/"
 cat "${scripts[@]}" | tr -d '\r' | sort -u | split -l 1 -a 4 - "$seeds/command_line/line-"
 
 cp "$share"/MACROS/*.MSP "$seeds/picture_file/"
+# Any bytes draw a picture for the fill; the pictures' bytes give many shapes to start from.
+cp "$share"/MACROS/*.MSP "$seeds/flood_fill/"
 # The plain form other programs write, made by the converter from a sample.
 "$build/bin/tracelin-batch" convert "$share/MACROS/LOGO.MSP" "$seeds/picture_file/logo.png" \
   >/dev/null 2>&1

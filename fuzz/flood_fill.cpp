@@ -1,0 +1,115 @@
+// A flood fill against a plain model of what it must paint: the four-connected pixels of the seed
+// in the viewport that are not of the border colour, as the picture was. The input draws the
+// picture (lines and boxes, so that corridors of every width come about), then chooses the
+// screen, the viewport, the seed, the border and a colour or a tile; any pixel the fill paints
+// otherwise than the model stops the run.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "platform/video/graphics.h"
+#include "platform/video/video_state.h"
+
+namespace {
+
+// The input's bytes, one at a time, zeros once they run out.
+struct Bytes {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  int Next() { return at < size ? data[at++] : 0; }
+  int Word() { return Next() << 8 | Next(); }
+};
+
+std::vector<uint8_t> Screen() { return platform::Video.pixels[platform::Video.drawingPage]; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace platform;
+  Bytes in{data, size};
+  constexpr int16_t kModes[] = {18, 16, 14, 17, 6};
+  const int16_t mode = kModes[in.Next() % 5];
+  ResetVideo();
+  ResetGraphics();
+  if (!EnterMode(mode) || !SetGraphicsScreen(mode)) return 0;
+  const int width = Graphics.width, height = Graphics.height;
+  const int colours = Graphics.colours;
+  AllowWideCompares(in.Next() % 2 == 0);
+  const int border = in.Next() % colours;
+  // The picture: up to 64 lines and boxes, each in the border colour or another one.
+  const int shapes = in.Next() % 65;
+  for (int shape = 0; shape < shapes; ++shape) {
+    const int kind = in.Next();
+    const int x1 = in.Word() % width, y1 = in.Word() % height;
+    const int x2 = in.Word() % width, y2 = in.Word() % height;
+    const int colour = kind & 0x10 ? (kind >> 5) % colours : border;
+    switch (kind % 4) {
+      case 0: DrawLine(x1, y1, x2, y2, colour); break;
+      case 1: DrawLine(x1, y1, x1, y2, colour); break;  // upright walls make corridors
+      case 2: DrawBox(x1, y1, x2, y2, colour); break;
+      default: FillBox(x1, y1, x2, y2, colour); break;
+    }
+  }
+  SetViewport(in.Word() % width, in.Word() % height, in.Word() % width, in.Word() % height);
+  const int seedX = in.Word() % width, seedY = in.Word() % height;
+  const bool tiled = in.Next() % 2 == 1;
+  std::vector<uint8_t> tile;
+  if (tiled) {
+    const int rows = 1 + in.Next() % 8;
+    for (int i = 0; i < rows * Graphics.planes; ++i)
+      tile.push_back(static_cast<uint8_t>(in.Next()));
+  }
+  const int colour = in.Next() % colours;
+
+  // The model, on the picture as it was.
+  const std::vector<uint8_t> before = Screen();
+  const auto inView = [](int x, int y) {
+    return x >= Graphics.viewLeft && x <= Graphics.viewRight && y >= Graphics.viewTop &&
+           y <= Graphics.viewBottom;
+  };
+  std::vector<uint8_t> region(before.size(), 0);
+  std::vector<int> todo;
+  if (inView(seedX, seedY) && before[static_cast<size_t>(seedY) * width + seedX] != border) {
+    region[static_cast<size_t>(seedY) * width + seedX] = 1;
+    todo.push_back(seedY * width + seedX);
+  }
+  while (!todo.empty()) {
+    const int here = todo.back();
+    todo.pop_back();
+    const int x = here % width, y = here / width;
+    for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+      const size_t next = static_cast<size_t>(ny) * width + nx;
+      if (inView(nx, ny) && region[next] == 0 && before[next] != border) {
+        region[next] = 1;
+        todo.push_back(static_cast<int>(next));
+      }
+    }
+  }
+  std::vector<uint8_t> expected = before;
+  const int planes = Graphics.planes;
+  for (size_t i = 0; i < region.size(); ++i) {
+    if (!region[i]) continue;
+    if (!tiled) {
+      expected[i] = static_cast<uint8_t>(colour);
+      continue;
+    }
+    const size_t row = (i / width) % (tile.size() / planes);
+    const int bit = 7 - static_cast<int>(i % width % 8);
+    int pixel = 0;
+    for (int plane = 0; plane < planes; ++plane) {
+      pixel |= ((tile[row * planes + plane] >> bit) & 1) << plane;
+    }
+    expected[i] = static_cast<uint8_t>(pixel & (colours - 1));
+  }
+
+  if (tiled) {
+    FloodFillTile(seedX, seedY, tile, border);
+  } else {
+    FloodFill(seedX, seedY, colour, border);
+  }
+  if (Screen() != expected) std::abort();
+  return 0;
+}
