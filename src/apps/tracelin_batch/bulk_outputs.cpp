@@ -1,11 +1,14 @@
 #include "apps/tracelin_batch/bulk_outputs.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
 #include "apps/tracelin_batch/parallel_jobs.h"
+#include "platform/dos/dos_files.h"
 
 namespace batch {
 
@@ -92,12 +95,18 @@ bool NameOutputs(const BulkCommand& command, const CommandFiles& files, const Bu
       return false;
     }
   }
+  // Each input and each output looked at once: the same file is the same device and inode.
+  std::map<std::pair<dev_t, ino_t>, size_t> inputFiles;
+  for (size_t i = 0; i < files.inputs.size(); ++i) {
+    struct stat info {};
+    if (::stat(files.inputs[i].c_str(), &info) == 0)
+      inputFiles.emplace(std::pair{info.st_dev, info.st_ino}, i);
+  }
   for (const std::string& output : outputs) {
-    for (const std::string& input : files.inputs) {
-      if (fs::equivalent(output, input, ec)) {
-        error = "the output " + output + " is also an input; nothing is written";
-        return false;
-      }
+    struct stat info {};
+    if (::stat(output.c_str(), &info) == 0 && inputFiles.count({info.st_dev, info.st_ino}) != 0) {
+      error = "the output " + output + " is also an input; nothing is written";
+      return false;
     }
   }
   return true;
@@ -116,6 +125,8 @@ int RunBulkCommand(const std::vector<std::string>& arguments, const BulkCommand&
   }
   list.inputs = files.inputs;
   list.jobs = bulk.jobs;
+  // Each job is made from this process: what it has looked through, the jobs need not.
+  for (const std::string& output : list.outputs) platform::RemoveStaleTemporariesBeside(output);
   const bool named = files.inputs.size() > 1 || !bulk.outDirectory.empty();
   return RunJobs(
       list, [&](size_t job) { return command.run(list.inputs[job], list.outputs[job], named); });

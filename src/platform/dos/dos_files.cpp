@@ -136,14 +136,19 @@ void RemoveStaleTemporaries(const std::string& directory, int depth) {
   RemoveStaleIn(directory, depth, budget);
 }
 
+void RemoveStaleTemporariesBeside(const std::string& hostPath) {
+  // Once a run for each directory written into: what a killed run left there goes, and later
+  // saves cost nothing for it.
+  static std::set<std::string> swept;
+  const std::string directory = HostParent(hostPath);
+  if (swept.insert(directory).second) RemoveStaleTemporaries(directory, 0);
+}
+
 Replacement ReplaceHostFile(
     const std::string& hostPath,
     const std::function<bool(int descriptor, const std::string& temporary)>& fill) {
   const std::string directory = HostParent(hostPath);
-  // Once a run for each directory written into: what a killed run left there goes, and later
-  // saves cost nothing for it.
-  static std::set<std::string> swept;
-  if (swept.insert(directory).second) RemoveStaleTemporaries(directory, 0);
+  RemoveStaleTemporariesBeside(hostPath);
   struct stat old {};
   const bool hadFile = ::stat(hostPath.c_str(), &old) == 0;
 

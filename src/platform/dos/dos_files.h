@@ -53,6 +53,11 @@ Replacement ReplaceHostFile(const std::string& hostPath, std::string_view bytes)
 // their drives at start.
 void RemoveStaleTemporaries(const std::string& directory, int depth);
 
+// The same for the directory of hostPath, once a run: ReplaceHostFile calls it before it writes
+// there. A program about to start many jobs that write into one directory calls it first, so
+// that the jobs, made from it, do not each look through the directory again.
+void RemoveStaleTemporariesBeside(const std::string& hostPath);
+
 // Adds a line at the end of a host file (a log), creating it when it does not exist; a link in
 // its place is not followed. False when it cannot be written.
 bool AppendHostLine(const std::string& hostPath, const std::string& line);
