@@ -72,7 +72,7 @@ void InstallShippedFiles(const std::string& source, const std::string& drive) {
   bool changed = false;
   for (const auto& entry : fs::recursive_directory_iterator(source, ec)) {
     if (!entry.is_regular_file(ec)) continue;
-    const std::string name = fs::relative(entry.path(), source, ec).generic_string();
+    const std::string name = entry.path().lexically_relative(source).generic_string();
     std::string shipped;
     if (name.empty() || !ReadBytes(entry.path(), shipped)) continue;
     const uint64_t shippedDigest = Digest(shipped);
