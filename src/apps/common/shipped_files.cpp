@@ -1,5 +1,10 @@
 #include "apps/common/shipped_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,13 +22,24 @@ namespace {
 // Relative path -> digest of the file as it was shipped into the drive.
 using ShippedRecord = std::map<std::string, uint64_t>;
 
+// The file whole, read at once into a string of its size.
 bool ReadBytes(const fs::path& path, std::string& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream text;
-  text << file.rdbuf();
-  bytes = text.str();
-  return !file.bad();
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat info {};
+  bool read = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+  if (read) {
+    bytes.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (read && done < bytes.size()) {
+      const ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      read = got > 0;
+      if (read) done += static_cast<size_t>(got);
+    }
+  }
+  ::close(descriptor);
+  return read;
 }
 
 // 64-bit FNV-1a: enough to tell a changed file from the shipped one.
