@@ -12,13 +12,12 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 import cv2
 import numpy as np
 
 from release_build import program, release_build
-from turns import in_turns, ratios, spread
+from turns import in_turns, mean_seconds, ratios, spread
 
 PICTURES = ("empty", "boxes", "maze", "spiral")
 
@@ -31,16 +30,7 @@ def peer_time(picture, seconds=0.1):
         cv2.floodFill(picture, None, (2, 2), colour[0], 0, 0, 4)
         colour[0] = 3 - colour[0]
 
-    work()
-    calls = 1
-    while True:
-        start = time.perf_counter()
-        for _ in range(calls):
-            work()
-        spent = time.perf_counter() - start
-        if spent >= seconds:
-            return spent / calls * 1e6
-        calls = max(calls + 1, int(calls * seconds / max(spent, 1e-9) * 1.2))
+    return mean_seconds(work, seconds) * 1e6
 
 
 def main():

@@ -10,13 +10,12 @@ ratio = ours / peer (below 1: ours is faster).
 import statistics
 import subprocess
 import sys
-import time
 
 import cv2
 import numpy as np
 
 from release_build import program, release_build
-from turns import in_turns, ratios, spread
+from turns import in_turns, mean_seconds, ratios, spread
 
 BORDER = 14
 
@@ -27,18 +26,8 @@ def framed_screen():
     return screen
 
 
-def mean_micros(work, seconds=0.05):
-    """Mean microseconds of one call, over enough calls to last `seconds`, as ours is timed."""
-    work()
-    calls = 1
-    while True:
-        start = time.perf_counter()
-        for _ in range(calls):
-            work()
-        spent = time.perf_counter() - start
-        if spent >= seconds:
-            return spent / calls * 1e6
-        calls = max(calls + 1, int(calls * seconds / max(spent, 1e-9) * 1.2))
+def mean_micros(work):
+    return mean_seconds(work) * 1e6
 
 
 def fill_work():

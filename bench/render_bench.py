@@ -26,7 +26,7 @@ import tempfile
 import time
 
 from release_build import program, release_build
-from turns import in_turns, ratios, spread
+from turns import in_turns, mean_seconds, ratios, spread
 
 WIDTH, HEIGHT = 511, 445  # the drawing area of adapter choice 1, in world units = pixels
 
@@ -176,18 +176,6 @@ def draw_with_pillow(shapes, font):
     return image
 
 
-def mean_seconds(work, seconds=0.2):
-    """Mean seconds of one call over at least `seconds`, as play_bench times ours."""
-    work()
-    calls, spent = 0, 0.0
-    start = time.perf_counter()
-    while spent < seconds:
-        work()
-        calls += 1
-        spent = time.perf_counter() - start
-    return spent / calls
-
-
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "--peer":
         _, shapes = make_script(random.Random(320))
@@ -235,10 +223,12 @@ def main():
         jobs = [("ours whole", lambda: timed(ours_whole)),
                 ("peer whole", lambda: timed(peer_whole)),
                 ("ours drawing", ours_drawing),
-                ("peer drawing", lambda: mean_seconds(lambda: draw_with_pillow(shapes, font))),
+                ("peer drawing",
+                 lambda: mean_seconds(lambda: draw_with_pillow(shapes, font), 0.2)),
                 ("peer picture", lambda: timed(peer_picture)),
                 ("ours unfilled", lambda: ours_drawing(unfilled_script)),
-                ("peer unfilled", lambda: mean_seconds(lambda: draw_with_pillow(unfilled, font)))]
+                ("peer unfilled",
+                 lambda: mean_seconds(lambda: draw_with_pillow(unfilled, font), 0.2))]
         times = in_turns(rounds, jobs)
 
         from PIL import Image

@@ -2,6 +2,7 @@
 reversed every other round, so that a change in the machine's load falls on all of them; and the
 spread of what the rounds gave."""
 import statistics
+import time
 
 
 def in_turns(rounds, jobs):
@@ -23,3 +24,18 @@ def spread(values, form=".2f"):
     """min / median / max of the values."""
     return (f"min {min(values):{form}}, median {statistics.median(values):{form}}, "
             f"max {max(values):{form}}")
+
+
+def mean_seconds(work, seconds=0.05):
+    """Mean seconds of one call of work, over enough calls to last `seconds` after one to warm
+    up, as bench_rounds.h times ours."""
+    work()
+    calls = 1
+    while True:
+        start = time.perf_counter()
+        for _ in range(calls):
+            work()
+        spent = time.perf_counter() - start
+        if spent >= seconds:
+            return spent / calls
+        calls = max(calls + 1, int(calls * seconds / max(spent, 1e-9) * 1.2))
