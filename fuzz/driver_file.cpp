@@ -5,9 +5,7 @@
 
 #include "base/basic_numbers.h"
 #include "drivers/driver_files.h"
-#include "engine/device_jobs.h"
 #include "engine/engine_state.h"
-#include "engine/script_player.h"
 #include "fuzz_support.h"
 #include "output/print_settings.h"
 #include "output/raster_print.h"
@@ -31,13 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            "TEXT,10,160,15,2,0,Driver"};
     engine::ResetEngine();
     for (size_t n = 0; n < std::size(lines); ++n) engine::Engine.DrawingScript[n + 1] = lines[n];
-    state::Config.VectorDriverName = "FUZZ.RDV";
-    engine::DeviceJobs.Preset.PlotToFile = 1;
-    engine::DeviceJobs.PresetFile = "C:\\PLOT.OUT";
-    std::string viewList, chartData, fontName = fonts::kDefaultFontName, fontTitle;
-    int16_t characterWidth = fonts::Fonts.FontWidth;
-    engine::PlayScript(engine::kPlayOnDevice, "C:", viewList, chartData, fontName, fontTitle,
-                       characterWidth);
+    fuzz::PlotOn("FUZZ.RDV");
     return 0;
   }
   state::Config.RasterDriverName = "FUZZ.RDV";

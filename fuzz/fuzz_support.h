@@ -20,8 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/device_jobs.h"
 #include "engine/drawing_tables.h"
 #include "engine/script_lifecycle.h"
+#include "engine/script_player.h"
 #include "files/file_checks.h"
 #include "fonts/font_files.h"
 #include "frame/graphics_start.h"
@@ -182,6 +184,27 @@ class Input {
  private:
   Process& process_;
 };
+
+// The drawing script in memory played on the screen, as the script item's Play does.
+inline void PlayOnScreen() {
+  std::string viewList, chartData, fontName = fonts::kDefaultFontName, fontTitle;
+  int16_t characterWidth = fonts::Fonts.FontWidth;
+  engine::PlayScript(engine::kPlayOnScreen, "C:", viewList, chartData, fontName, fontTitle,
+                     characterWidth);
+}
+
+// The same played on the vector device of driver (a name on C:) into the file C:\PLOT.OUT, as
+// Plot does with its preset answers.
+inline void PlotOn(const char* driver) {
+  state::Config.VectorDriverName = driver;
+  engine::ResetDeviceJobs();
+  engine::DeviceJobs.Preset.PlotToFile = 1;
+  engine::DeviceJobs.PresetFile = "C:\\PLOT.OUT";
+  std::string viewList, chartData, fontName = fonts::kDefaultFontName, fontTitle;
+  int16_t characterWidth = fonts::Fonts.FontWidth;
+  engine::PlayScript(engine::kPlayOnDevice, "C:", viewList, chartData, fontName, fontTitle,
+                     characterWidth);
+}
 
 inline std::string Text(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);

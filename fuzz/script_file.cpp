@@ -1,6 +1,5 @@
 // A drawing-script file loaded and played on the screen, as the script item's File: field and
 // Play do; includes, fonts and charts are looked up on the drive with the installation.
-#include "engine/script_player.h"
 #include "fuzz_support.h"
 #include "scriptfiles/script_files.h"
 
@@ -10,9 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int16_t result = 0;
   scriptfiles::LoadScript("C:", "FUZZ.OBY", result);
   if (result != 0) return 0;
-  std::string viewList, chartData, fontName = fonts::kDefaultFontName, fontTitle;
-  int16_t characterWidth = fonts::Fonts.FontWidth;
-  engine::PlayScript(engine::kPlayOnScreen, "C:", viewList, chartData, fontName, fontTitle,
-                     characterWidth);
+  fuzz::PlayOnScreen();
   return 0;
 }
