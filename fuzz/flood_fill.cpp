@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 #include "platform/video/graphics.h"
 #include "platform/video/video_state.h"
+#include "support/fill_model.h"
 
 namespace {
 
@@ -66,43 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The model, on the picture as it was.
   const std::vector<uint8_t> before = Screen();
-  const auto inView = [](int x, int y) {
-    return x >= Graphics.viewLeft && x <= Graphics.viewRight && y >= Graphics.viewTop &&
-           y <= Graphics.viewBottom;
-  };
-  std::vector<uint8_t> region(before.size(), 0);
-  std::vector<int> todo;
-  if (inView(seedX, seedY) && before[static_cast<size_t>(seedY) * width + seedX] != border) {
-    region[static_cast<size_t>(seedY) * width + seedX] = 1;
-    todo.push_back(seedY * width + seedX);
-  }
-  while (!todo.empty()) {
-    const int here = todo.back();
-    todo.pop_back();
-    const int x = here % width, y = here / width;
-    for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
-      const size_t next = static_cast<size_t>(ny) * width + nx;
-      if (inView(nx, ny) && region[next] == 0 && before[next] != border) {
-        region[next] = 1;
-        todo.push_back(static_cast<int>(next));
-      }
-    }
-  }
+  const testing_support::FillView view{Graphics.viewLeft, Graphics.viewTop, Graphics.viewRight,
+                                       Graphics.viewBottom};
+  const std::vector<uint8_t> region =
+      testing_support::FillRegion(before, width, view, seedX, seedY, static_cast<uint8_t>(border));
   std::vector<uint8_t> expected = before;
-  const int planes = Graphics.planes;
   for (size_t i = 0; i < region.size(); ++i) {
-    if (!region[i]) continue;
-    if (!tiled) {
-      expected[i] = static_cast<uint8_t>(colour);
-      continue;
-    }
-    const size_t row = (i / width) % (tile.size() / planes);
-    const int bit = 7 - static_cast<int>(i % width % 8);
-    int pixel = 0;
-    for (int plane = 0; plane < planes; ++plane) {
-      pixel |= ((tile[row * planes + plane] >> bit) & 1) << plane;
-    }
-    expected[i] = static_cast<uint8_t>(pixel & (colours - 1));
+    if (region[i] == 0) continue;
+    const int x = static_cast<int>(i % static_cast<size_t>(width));
+    const int y = static_cast<int>(i / static_cast<size_t>(width));
+    expected[i] =
+        tiled ? static_cast<uint8_t>(testing_support::TileColour(tile, Graphics.planes, x, y) &
+                                     (colours - 1))
+              : static_cast<uint8_t>(colour);
   }
 
   if (tiled) {

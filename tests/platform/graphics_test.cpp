@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/video/video_state.h"
+#include "support/fill_model.h"
 
 namespace platform {
 namespace {
@@ -539,32 +540,12 @@ TEST_F(GraphicsModel, LinesFollowTheDocumentedSteps) {
   }
 }
 
-// The region a fill must paint: the four-connected pixels of the seed in the viewport that are
-// not of the border colour, in the picture as it was.
-std::vector<bool> ModelRegion(const std::vector<uint8_t>& before, int seedX, int seedY,
-                              uint8_t border) {
-  const auto inView = [](int x, int y) {
-    return x >= Graphics.viewLeft && x <= Graphics.viewRight && y >= Graphics.viewTop &&
-           y <= Graphics.viewBottom;
-  };
-  std::vector<bool> reached(before.size(), false);
-  std::vector<std::pair<int, int>> todo;
-  if (inView(seedX, seedY) && before[static_cast<size_t>(seedY) * 640 + seedX] != border) {
-    todo.emplace_back(seedX, seedY);
-    reached[static_cast<size_t>(seedY) * 640 + seedX] = true;
-  }
-  while (!todo.empty()) {
-    const auto [x, y] = todo.back();
-    todo.pop_back();
-    for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
-      const size_t at = static_cast<size_t>(ny) * 640 + nx;
-      if (inView(nx, ny) && !reached[at] && before[at] != border) {
-        reached[at] = true;
-        todo.emplace_back(nx, ny);
-      }
-    }
-  }
-  return reached;
+// The region a fill must paint, by the plain model, in the viewport the library has.
+std::vector<uint8_t> ModelRegion(const std::vector<uint8_t>& before, int seedX, int seedY,
+                                 uint8_t border) {
+  const testing_support::FillView view{Graphics.viewLeft, Graphics.viewTop, Graphics.viewRight,
+                                       Graphics.viewBottom};
+  return testing_support::FillRegion(before, 640, view, seedX, seedY, border);
 }
 
 TEST_F(GraphicsModel, FillsPaintTheFourConnectedRegionOfThePictureAsItWas) {
@@ -586,7 +567,7 @@ TEST_F(GraphicsModel, FillsPaintTheFourConnectedRegionOfThePictureAsItWas) {
     SetViewport(Between(0, 40), Between(0, 40), Between(560, 639), Between(400, 479));
     const int seedX = Between(0, 639), seedY = Between(0, 479);
     std::vector<uint8_t> expected = Screen();
-    const std::vector<bool> region = ModelRegion(expected, seedX, seedY, 4);
+    const std::vector<uint8_t> region = ModelRegion(expected, seedX, seedY, 4);
     for (size_t at = 0; at < region.size(); ++at) {
       if (region[at]) expected[at] = static_cast<uint8_t>(colour);
     }
@@ -625,7 +606,7 @@ TEST_F(GraphicsModel, CorridorsOfEveryWidthAreFilledWhole) {
       seedY = Between(Graphics.viewTop, Graphics.viewBottom);
     } while (Screen()[static_cast<size_t>(seedY) * 640 + seedX] == 4);
     std::vector<uint8_t> expected = Screen();
-    const std::vector<bool> region = ModelRegion(expected, seedX, seedY, 4);
+    const std::vector<uint8_t> region = ModelRegion(expected, seedX, seedY, 4);
     const bool tiled = round % 2 == 1;
     std::vector<uint8_t> tile;
     if (tiled) {
@@ -642,12 +623,8 @@ TEST_F(GraphicsModel, CorridorsOfEveryWidthAreFilledWhole) {
         expected[at] = 9;
         continue;
       }
-      const size_t row = (at / 640) % (tile.size() / 4);
-      const int bit = 7 - static_cast<int>(at % 640 % 8);
-      int pixel = 0;
-      for (int plane = 0; plane < 4; ++plane)
-        pixel |= ((tile[4 * row + plane] >> bit) & 1) << plane;
-      expected[at] = static_cast<uint8_t>(pixel);
+      expected[at] = testing_support::TileColour(tile, 4, static_cast<int>(at % 640),
+                                                 static_cast<int>(at / 640));
     }
     ASSERT_EQ(Screen(), expected) << "round " << round << " pitch " << pitch;
   }
