@@ -139,15 +139,16 @@ bool HostEntryPresent(const std::string& path) {
 int16_t Examine(const std::string& root, const std::string& hostDirectory,
                 const std::string& dosName, const std::string& hostName, HostEntry& entry,
                 const struct stat* seen = nullptr) {
-  std::string real = JoinHost(hostDirectory, hostName);
+  const std::string path = JoinHost(hostDirectory, hostName);
+  std::string real = path;
   struct stat info {};
   if (seen != nullptr) {
     info = *seen;
-  } else if (::lstat(real.c_str(), &info) != 0) {
+  } else if (::lstat(path.c_str(), &info) != 0) {
     return kDosAccessDenied;
   }
-  if (S_ISLNK(info.st_mode) && (!RealPath(JoinHost(hostDirectory, hostName), real) ||
-                                !Inside(root, real) || ::stat(real.c_str(), &info) != 0)) {
+  if (S_ISLNK(info.st_mode) &&
+      (!RealPath(path, real) || !Inside(root, real) || ::stat(real.c_str(), &info) != 0)) {
     return kDosAccessDenied;
   }
   if (!(S_ISDIR(info.st_mode) || S_ISREG(info.st_mode))) return kDosAccessDenied;
