@@ -347,10 +347,7 @@ std::shared_ptr<const DirectoryNames> ListDirectory(const std::string& hostDirec
   return listing.names;
 }
 
-void ForgetListings() {
-  Listings.clear();
-  KeptRoots = {};
-}
+void ForgetListings() { Listings.clear(); }
 
 std::string DriveHostRoot(int drive) {
   return DriveMapped(drive) ? DriveRoot(drive) : std::string();
@@ -365,6 +362,7 @@ int16_t ExamineEntry(const std::string& root, const std::string& hostDirectory,
 void ResetDrives() {
   Dos = DosState{};
   ForgetListings();
+  KeptRoots = {};
   Dos.currentDrive =
       Config.startDrive >= 0 && Config.startDrive < kDriveCount ? Config.startDrive : 2;
   if (Config.startDirectory.empty()) return;
