@@ -216,6 +216,25 @@ TEST_F(GraphicsFill, EveryFillOfALongSeriesFillsItsRegion) {
   }
 }
 
+// A run that narrows and widens again on every other row leaves a pixel to go back for each time;
+// in a narrow viewport that is far more spans than the viewport's width alone would suggest.
+TEST_F(GraphicsFill, AZigzagInANarrowViewportIsFilledWhole) {
+  FillBox(0, 0, 15, 479, 4);
+  for (int y = 0; y <= 476; ++y) {  // ending on a wide row
+    switch (y % 4) {
+      case 0: DrawLine(2, y, 10, y, 0); break;  // wide on the left
+      case 2: DrawLine(5, y, 13, y, 0); break;  // wide on the right
+      default:
+        DrawLine(6, y, 8, y, 0);              // narrow
+        PutPixel(y % 4 == 1 ? 12 : 3, y, 0);  // and a pixel beside the wide row that follows
+    }
+  }
+  SetViewport(0, 0, 15, 479);
+  const int open = Count(0, 0, 0, 15, 479);
+  FloodFill(6, 0, 9, 4);
+  EXPECT_EQ(Count(9), open);
+}
+
 TEST_F(GraphicsFill, SeedOnTheBorderOrOutsideTheViewportFillsNothing) {
   DrawBox(10, 10, 50, 40, 4);
   FloodFill(10, 20, 2, 4);

@@ -284,6 +284,36 @@ constexpr std::array<std::array<uint64_t, 2>, 17> MakeByteMasks() {
 }
 constexpr auto kByteMasks = MakeByteMasks();
 
+// Sixteen bytes as two words the compiler keeps in one vector register.
+typedef uint64_t SixteenBytes __attribute__((vector_size(16)));
+
+// The rows of a narrow corridor that is painted the same in every row, from the row whose bits
+// `word` points to and whose pixels from the run's first start at `at`, stepping `wordStep`,
+// `pixelStep` and `stampStep` a row, for at most `rows` rows. A row is painted while its bits are
+// made for this fill (`*stamp == mark`) and it has exactly `run` open within `guard`, `keep` the
+// bytes of the sixteen that stay. Gives the number of rows painted. It is a function of its own
+// so that its few values stay in registers.
+[[gnu::noinline]] int PaintCorridor(uint64_t* word, uint8_t* at, const uint32_t* stamp,
+                                    uint32_t mark, ptrdiff_t wordStep, ptrdiff_t pixelStep,
+                                    ptrdiff_t stampStep, int rows, uint64_t guard, uint64_t run,
+                                    SixteenBytes keep, SixteenBytes paint) {
+  int painted = 0;
+  for (; painted < rows; ++painted) {
+    if (*stamp != mark) break;
+    const uint64_t open = *word;
+    if ((open & guard) != run) break;
+    *word = open & ~run;
+    SixteenBytes old;
+    std::memcpy(&old, at, 16);
+    old = (old & keep) | paint;
+    std::memcpy(at, &old, 16);
+    word += wordStep;
+    at += pixelStep;
+    stamp += stampStep;
+  }
+  return painted;
+}
+
 // Copies length bytes. The short runs a fill paints most are merged into the sixteen bytes from
 // `to` in one read and one write of two words, where sixteen bytes lie in the row, instead of a
 // call or a store per byte.
@@ -380,10 +410,12 @@ void FillRegion(int x, int y, int border, int patternRows) {
     paintPixels(row, runLeft, runRight);
   };
   // The stack of spans to look at. It is pushed without a size check: before a span is looked at
-  // there is room for all it can push (a run and the closed column after it take two columns of
-  // the span, and a run pushes three spans at most).
+  // there is room for all it can push. Followed from row to row in one word, it pushes two spans
+  // a row at most; then, in the general way, a run and the closed column after it take two
+  // columns of the span, and a run pushes three spans at most.
   size_t count = 0;
-  const size_t mostPerSpan = 3 * (static_cast<size_t>(right - left) / 2 + 2);
+  const size_t mostPerSpan =
+      2 * static_cast<size_t>(bottom - top + 1) + 3 * (static_cast<size_t>(right - left) / 2 + 2);
   if (spans.size() < 4 * mostPerSpan) spans.resize(4 * mostPerSpan);
   const auto push = [&](int runLeft, int runRight, int row, int direction)
       __attribute__((always_inline)) {
@@ -404,134 +436,169 @@ void FillRegion(int x, int y, int border, int patternRows) {
       span = spans[--count];
     }
     if (spans.size() < count + mostPerSpan) spans.resize(2 * (count + mostPerSpan));
-    // A run followed on from row to row while the span and the run it meets lie in one word:
-    // a corridor, one that narrows (the span's row has one run within it) or widens (back
-    // spans pushed where the row it came from is open beside it).
     bool spanDone = false;
-    bool tryCorridor = true;
-    for (;;) {
-      if (tryCorridor) {
-        // A corridor: while a row has exactly the span's columns open, with the pixels just beside
-        // them closed, its run is the span itself and nothing goes back. The words between the
-        // first and the last are then wholly open.
-        const int guardLeft = std::max(span.left - 1, 0);
-        const int firstWord = guardLeft >> 6;
-        const int lastWord = (span.right + 1) >> 6;
-        {
-          const auto within = [](int word, int from, int to) __attribute__((always_inline)) {
-            const int low = std::max(from, word * 64);
-            const int high = std::min(to, word * 64 + 63);
-            return low > high ? uint64_t{0} : BitsFrom(low) & BitsTo(high);
-          };
-          uint64_t run0 = 0;
-          uint64_t run1 = 0;
-          uint64_t guard0 = 0;
-          uint64_t guard1 = 0;
-          if (firstWord == lastWord) {
-            run0 = BitsFrom(span.left) & BitsTo(span.right);
-            guard0 = BitsFrom(guardLeft) & BitsTo(span.right + 1);
-          } else {
-            run0 = within(firstWord, span.left, span.right);
-            run1 = within(lastWord, span.left, span.right);
-            guard0 = within(firstWord, guardLeft, span.right + 1);
-            guard1 = within(lastWord, guardLeft, span.right + 1);
-          }
-          const size_t length = static_cast<size_t>(span.right - span.left + 1);
-          const bool sixteenInRow = span.left + 16 <= width;
-          const int end = span.direction > 0 ? bottom + 1 : top - 1;
-          if (std::endian::native == std::endian::little && firstWord == lastWord && length <= 16 &&
-              sixteenInRow && patternRows == 1 && !observed) {
-            // The commonest corridor: narrow, and the same paint in every row, so only the row
-            // changes from step to step.
-            const auto& mask = kByteMasks[length];
-            uint64_t paint[2];
-            std::memcpy(paint, pattern + span.left, 16);
-            paint[0] &= mask[0];
-            paint[1] &= mask[1];
-            const ptrdiff_t wordStep = span.direction * static_cast<ptrdiff_t>(words);
-            const ptrdiff_t pixelStep = span.direction * static_cast<ptrdiff_t>(width);
-            uint64_t* word = allBits + static_cast<size_t>(span.y) * words + firstWord;
-            uint8_t* at = pixels + static_cast<size_t>(span.y) * static_cast<size_t>(width) +
-                          static_cast<size_t>(span.left);
-            for (; span.y != end; span.y += span.direction, word += wordStep, at += pixelStep) {
-              if (stamps[span.y] != stamp) rowBits(span.y);
-              const uint64_t open = *word;
-              if ((open & guard0) != run0) break;
-              *word = open & ~run0;
-              uint64_t old[2];
-              std::memcpy(old, at, 16);
-              old[0] = (old[0] & ~mask[0]) | paint[0];
-              old[1] = (old[1] & ~mask[1]) | paint[1];
-              std::memcpy(at, old, 16);
-            }
-          } else {
-            for (;;) {
-              uint64_t* const rowWords = rowBits(span.y);
-              if ((rowWords[firstWord] & guard0) != run0 || (rowWords[lastWord] & guard1) != run1) {
-                break;
-              }
-              bool open = true;
-              for (int word = firstWord + 1; open && word < lastWord; ++word) {
-                open = rowWords[word] == kAllBits;
-              }
-              if (!open) break;
-              for (int word = firstWord + 1; word < lastWord; ++word) rowWords[word] = 0;
-              rowWords[firstWord] &= ~run0;
-              rowWords[lastWord] &= ~run1;
-              const size_t patternBase =
-                  patternRows == 1
-                      ? 0
-                      : static_cast<size_t>(span.y % patternRows) * static_cast<size_t>(width);
-              CopyRun(pixels + static_cast<size_t>(span.y) * static_cast<size_t>(width) +
-                          static_cast<size_t>(span.left),
-                      pattern + patternBase + static_cast<size_t>(span.left), length, sixteenInRow);
-              if (observed) FilledRuns.push_back(FillRun{span.y, span.left, span.right});
-              span.y += span.direction;
-              if (span.y == end) break;
-            }
-          }
-          if (span.y == end) {
+    const int end = span.direction > 0 ? bottom + 1 : top - 1;
+    const int spanWord = std::max(span.left - 1, 0) >> 6;
+    if (spanWord == (span.right + 1) >> 6) {
+      // The span and the pixels beside it lie in one word: its run is followed from row to row
+      // while the row has one run within the span and that run ends within the word. The row's
+      // run is the span itself where the pixels beside the span are closed (a corridor);
+      // otherwise it narrows or widens, and where it widens, spans go back to the row it came
+      // from where that row is open beside the span.
+      const int base = 64 * spanWord;
+      const int direction = span.direction;
+      const ptrdiff_t wordStep = direction * static_cast<ptrdiff_t>(words);
+      const ptrdiff_t pixelStep = direction * static_cast<ptrdiff_t>(width);
+      int row = span.y;
+      int first = span.left;
+      int last = span.right;
+      uint64_t* rowWord =
+          allBits + static_cast<size_t>(row) * words + static_cast<size_t>(spanWord);
+      uint8_t* rowPixels = pixels + static_cast<size_t>(row) * static_cast<size_t>(width);
+      uint64_t run = 0;
+      uint64_t guard = 0;
+      // The commonest run is short and painted the same in every row: its paint is merged into
+      // the sixteen bytes from its first pixel with two word stores.
+      bool quick = false;
+      uint64_t mask0 = 0, mask1 = 0, paint0 = 0, paint1 = 0;
+      const auto takeRun = [&]() __attribute__((always_inline)) {
+        guard = run | run << 1 | run >> 1;
+        const int length = last - first + 1;
+        quick = std::endian::native == std::endian::little && length <= 16 && first + 16 <= width &&
+                patternRows == 1 && !observed;
+        if (quick) {
+          mask0 = kByteMasks[static_cast<size_t>(length)][0];
+          mask1 = kByteMasks[static_cast<size_t>(length)][1];
+          std::memcpy(&paint0, pattern + first, 8);
+          std::memcpy(&paint1, pattern + first + 8, 8);
+          paint0 &= mask0;
+          paint1 &= mask1;
+        }
+      };
+      const auto paintRow = [&]() __attribute__((always_inline)) {
+        if (quick) {
+          uint64_t old0 = 0;
+          uint64_t old1 = 0;
+          uint8_t* const at = rowPixels + first;
+          std::memcpy(&old0, at, 8);
+          std::memcpy(&old1, at + 8, 8);
+          old0 = (old0 & ~mask0) | paint0;
+          old1 = (old1 & ~mask1) | paint1;
+          std::memcpy(at, &old0, 8);
+          std::memcpy(at + 8, &old1, 8);
+        } else {
+          paintPixels(row, first, last);
+        }
+      };
+      run = BitsFrom(first) & BitsTo(last);
+      takeRun();
+      for (;;) {
+        if (quick) {
+          const int rowsLeft = direction > 0 ? end - row : row - end;
+          const int painted = PaintCorridor(
+              rowWord, rowPixels + first, stamps + row, stamp, wordStep, pixelStep, direction,
+              rowsLeft, guard, run, SixteenBytes{~mask0, ~mask1}, SixteenBytes{paint0, paint1});
+          if (painted == rowsLeft) {
             spanDone = true;
             break;
           }
+          row += painted * direction;
+          rowWord += painted * wordStep;
+          rowPixels += painted * pixelStep;
         }
+        if (stamps[row] != stamp) rowBits(row);
+        const uint64_t open = *rowWord;
+        if ((open & guard) == run) {
+          *rowWord = open & ~run;
+          paintRow();
+        } else {
+          const uint64_t met = open & run;
+          if (met == 0) {
+            spanDone = true;
+            break;
+          }
+          // The run through the lowest pixel met: up to the top of the open bits from there (the
+          // carry of adding it runs through them), and down to the highest closed bit below it.
+          const uint64_t lowest = met & (~met + 1);
+          const uint64_t closedBelow = ~open & (lowest - 1);
+          const uint64_t found =
+              (((open + lowest) ^ open) & open) |
+              ((lowest - 1) & (kAllBits << (64 - std::countl_zero(closedBelow))));
+          if ((met & ~found) != 0 || (found >> 63) != 0 || (closedBelow == 0 && spanWord > 0)) {
+            // More than one run, or on into the next word: the general way.
+            span = FillSpan{first, last, row, direction};
+            break;
+          }
+          *rowWord = open & ~found;
+          // Back to the row it came from where that row is open beside the span.
+          const uint64_t back = *(rowWord - wordStep) & found & ~guard;
+          const int runFirst = base + std::countr_zero(found);
+          const int runLast = base + 63 - std::countl_zero(found);
+          if (back != 0) {
+            if ((back & (lowest - 1)) != 0) {
+              spans[count++] = FillSpan{runFirst, first - 2, row - direction, -direction};
+            }
+            if ((back & ~(lowest - 1)) != 0) {
+              spans[count++] = FillSpan{last + 2, runLast, row - direction, -direction};
+            }
+          }
+          first = runFirst;
+          last = runLast;
+          run = found;
+          takeRun();
+          paintRow();
+        }
+        row += direction;
+        if (row == end) {
+          spanDone = true;
+          break;
+        }
+        rowWord += wordStep;
+        rowPixels += pixelStep;
       }
-      const int windowLeft = std::max(span.left - 1, 0);
-      const int word = windowLeft >> 6;
-      if (word != (span.right + 1) >> 6) break;
-      uint64_t* const rowWords = rowBits(span.y);
-      const uint64_t open = rowWords[word];
-      const uint64_t met = open & BitsFrom(span.left) & BitsTo(span.right);
-      if (met == 0) {
-        spanDone = true;
-        break;
-      }
-      const uint64_t lowest = met & (~met + 1);
-      if (((met + lowest) & met) != 0) break;  // more than one run: the general way
-      const uint64_t closedBelow = ~open & (lowest - 1);
-      const uint64_t closedAbove = ~open & (kAllBits << (63 - std::countl_zero(met)));
-      if (closedAbove == 0 || (closedBelow == 0 && word > 0)) break;  // on into the next word
-      const int base = 64 * word;
-      const int first = base + (closedBelow == 0 ? 0 : 64 - std::countl_zero(closedBelow));
-      const int last = base + std::countr_zero(closedAbove) - 1;
-      rowWords[word] = open & ~(BitsFrom(first) & BitsTo(last));
-      paintPixels(span.y, first, last);
-      const int back = span.y - span.direction;
-      const uint64_t backOpen =
-          allBits[static_cast<size_t>(back) * words + static_cast<size_t>(word)];
-      if (first < span.left - 1 && (backOpen & BitsFrom(first) & BitsTo(span.left - 2)) != 0) {
-        spans[count++] = FillSpan{first, span.left - 2, back, -span.direction};
-      }
-      if (last > span.right + 1 && (backOpen & BitsFrom(span.right + 2) & BitsTo(last)) != 0) {
-        spans[count++] = FillSpan{span.right + 2, last, back, -span.direction};
-      }
-      tryCorridor = first == span.left && last == span.right;
-      span.left = first;
-      span.right = last;
-      span.y += span.direction;
-      if (span.y < top || span.y > bottom) {
-        spanDone = true;
-        break;
+    } else {
+      // A corridor across words: while a row has exactly the span's columns open, with the
+      // pixels just beside them closed, its run is the span itself and nothing goes back. The
+      // words between the first and the last are then wholly open.
+      const int guardLeft = std::max(span.left - 1, 0);
+      const int firstWord = guardLeft >> 6;
+      const int lastWord = (span.right + 1) >> 6;
+      const auto within = [](int word, int from, int to) __attribute__((always_inline)) {
+        const int low = std::max(from, word * 64);
+        const int high = std::min(to, word * 64 + 63);
+        return low > high ? uint64_t{0} : BitsFrom(low) & BitsTo(high);
+      };
+      const uint64_t run0 = within(firstWord, span.left, span.right);
+      const uint64_t run1 = within(lastWord, span.left, span.right);
+      const uint64_t guard0 = within(firstWord, guardLeft, span.right + 1);
+      const uint64_t guard1 = within(lastWord, guardLeft, span.right + 1);
+      const size_t length = static_cast<size_t>(span.right - span.left + 1);
+      const bool sixteenInRow = span.left + 16 <= width;
+      for (;;) {
+        uint64_t* const rowWords = rowBits(span.y);
+        if ((rowWords[firstWord] & guard0) != run0 || (rowWords[lastWord] & guard1) != run1) {
+          break;
+        }
+        bool open = true;
+        for (int word = firstWord + 1; open && word < lastWord; ++word) {
+          open = rowWords[word] == kAllBits;
+        }
+        if (!open) break;
+        for (int word = firstWord + 1; word < lastWord; ++word) rowWords[word] = 0;
+        rowWords[firstWord] &= ~run0;
+        rowWords[lastWord] &= ~run1;
+        const size_t patternBase = patternRows == 1 ? 0
+                                                    : static_cast<size_t>(span.y % patternRows) *
+                                                          static_cast<size_t>(width);
+        CopyRun(pixels + static_cast<size_t>(span.y) * static_cast<size_t>(width) +
+                    static_cast<size_t>(span.left),
+                pattern + patternBase + static_cast<size_t>(span.left), length, sixteenInRow);
+        if (observed) FilledRuns.push_back(FillRun{span.y, span.left, span.right});
+        span.y += span.direction;
+        if (span.y == end) {
+          spanDone = true;
+          break;
+        }
       }
     }
     if (spanDone) {
