@@ -1,14 +1,16 @@
 // A flood fill against a plain model of what it must paint: the four-connected pixels of the seed
 // in the viewport that are not of the border colour, as the picture was. The input draws the
 // picture (lines and boxes, so that corridors of every width come about), then chooses the
-// screen, the viewport, the seed, the border and a colour or a tile; any pixel the fill paints
-// otherwise than the model stops the run.
+// screen, the viewport, the seed, the border, a colour or a tile, and whether an observer listens;
+// any pixel the fill paints otherwise than the model, or a region pixel the observer is told of
+// other than once, stops the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/video/graphics.h"
+#include "platform/video/graphics_observer.h"
 #include "platform/video/video_state.h"
 #include "support/fill_model.h"
 
@@ -24,6 +26,27 @@ struct Bytes {
 };
 
 std::vector<uint8_t> Screen() { return platform::Video.pixels[platform::Video.drawingPage]; }
+
+// Counts the times each pixel is told as filled.
+struct FillCounter : platform::GraphicsObserver {
+  FillCounter(int rowWidth, size_t pixels) : width(rowWidth), told(pixels, 0) {}
+  void ViewportSet(int, int, int, int) override {}
+  void PixelPut(int, int, int) override {}
+  void LineDrawn(int, int, int, int, int, uint16_t) override {}
+  void BoxDrawn(int, int, int, int, int, uint16_t) override {}
+  void BoxFilled(int, int, int, int, int) override {}
+  void RegionFilled(const std::vector<platform::FillRun>& runs,
+                    const platform::FillPaint&) override {
+    for (const platform::FillRun& run : runs) {
+      for (int x = run.left; x <= run.right; ++x) ++told[static_cast<size_t>(run.y * width + x)];
+    }
+  }
+  void ImagePut(int, int, const platform::PlanarImage&, platform::PutAction) override {}
+  void PixelsWritten(int, int, int, int, int) override {}
+
+  const int width;
+  std::vector<int> told;
+};
 
 }  // namespace
 
@@ -63,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       tile.push_back(static_cast<uint8_t>(in.Next()));
   }
   const int colour = in.Next() % colours;
+  const bool observed = in.Next() % 4 == 0;
 
   // The model, on the picture as it was.
   const std::vector<uint8_t> before = Screen();
@@ -81,11 +105,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               : static_cast<uint8_t>(colour);
   }
 
+  FillCounter counter(width, before.size());
+  if (observed) SetGraphicsObserver(&counter);
   if (tiled) {
     FloodFillTile(seedX, seedY, tile, border);
   } else {
     FloodFill(seedX, seedY, colour, border);
   }
+  SetGraphicsObserver(nullptr);
   if (Screen() != expected) std::abort();
+  if (observed) {
+    for (size_t i = 0; i < region.size(); ++i) {
+      if (counter.told[i] != (region[i] != 0 ? 1 : 0)) std::abort();
+    }
+  }
   return 0;
 }

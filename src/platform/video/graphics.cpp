@@ -154,36 +154,43 @@ uint64_t OpenWordByBytes(const uint8_t* pixels, int base, int width, uint8_t bor
   return open;
 }
 
-// The row's open bits for the columns left..right; the words outside them are zero.
-void MakeOpenBitsPlain(const uint8_t* pixels, int width, int left, int right, uint8_t border,
-                       uint64_t* bits, size_t words) {
-  std::fill(bits, bits + words, uint64_t{0});
+// The row's open bits for the columns left..right; the words outside them are zero. The words
+// wholly in the row are made by `makeWord` (the bits of the 64 pixels from its argument), the
+// one the row ends in byte by byte.
+template <typename MakeWord>
+[[gnu::always_inline]] inline void MakeOpenBitsWith(const uint8_t* pixels, int width, int left,
+                                                    int right, uint8_t border, uint64_t* bits,
+                                                    size_t words, MakeWord makeWord) {
   const int firstWord = left >> 6;
   const int lastWord = right >> 6;
+  const int wholeEnd = std::min(lastWord + 1, width / 64);
+  int word = 0;
+  for (; word < firstWord; ++word) bits[word] = 0;
+  for (; word < wholeEnd; ++word) bits[word] = makeWord(pixels + 64 * word);
+  for (; word <= lastWord; ++word) bits[word] = OpenWordByBytes(pixels, 64 * word, width, border);
+  for (; word < static_cast<int>(words); ++word) bits[word] = 0;
+  bits[firstWord] &= BitsFrom(left);
+  bits[lastWord] &= BitsTo(right);
+}
+
+void MakeOpenBitsPlain(const uint8_t* pixels, int width, int left, int right, uint8_t border,
+                       uint64_t* bits, size_t words) {
 #if defined(__x86_64__)
   const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
-#endif
-  for (int word = firstWord; word <= lastWord; ++word) {
-    const int base = word * 64;
+  MakeOpenBitsWith(pixels, width, left, right, border, bits, words, [=](const uint8_t* from) {
     uint64_t open = 0;
-#if defined(__x86_64__)
-    if (base + 64 <= width) {
-      for (int part = 0; part < 4; ++part) {
-        const __m128i colours =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + base + 16 * part));
-        const auto closed = static_cast<uint64_t>(
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(colours, borders))));
-        open |= (~closed & 0xFFFFu) << (16 * part);
-      }
-    } else
-#endif
-    {
-      open = OpenWordByBytes(pixels, base, width, border);
+    for (int part = 0; part < 4; ++part) {
+      const __m128i colours = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * part));
+      const auto closed = static_cast<uint64_t>(
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(colours, borders))));
+      open |= (~closed & 0xFFFFu) << (16 * part);
     }
-    if (word == firstWord) open &= BitsFrom(left);
-    if (word == lastWord) open &= BitsTo(right);
-    bits[word] = open;
-  }
+    return open;
+  });
+#else
+  MakeOpenBitsWith(pixels, width, left, right, border, bits, words,
+                   [=](const uint8_t* from) { return OpenWordByBytes(from, 0, 64, border); });
+#endif
 }
 
 #if defined(__x86_64__)
@@ -191,28 +198,18 @@ void MakeOpenBitsPlain(const uint8_t* pixels, int width, int left, int right, ui
 __attribute__((target("avx2"))) void MakeOpenBitsWide(const uint8_t* pixels, int width, int left,
                                                       int right, uint8_t border, uint64_t* bits,
                                                       size_t words) {
-  std::fill(bits, bits + words, uint64_t{0});
-  const int firstWord = left >> 6;
-  const int lastWord = right >> 6;
   const __m256i borders = _mm256_set1_epi8(static_cast<char>(border));
-  for (int word = firstWord; word <= lastWord; ++word) {
-    const int base = word * 64;
-    uint64_t open = 0;
-    if (base + 64 <= width) {
-      for (int part = 0; part < 2; ++part) {
-        const __m256i colours =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + base + 32 * part));
-        const auto closed = static_cast<uint64_t>(
-            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(colours, borders))));
-        open |= (~closed & 0xFFFFFFFFu) << (32 * part);
-      }
-    } else {
-      open = OpenWordByBytes(pixels, base, width, border);
-    }
-    if (word == firstWord) open &= BitsFrom(left);
-    if (word == lastWord) open &= BitsTo(right);
-    bits[word] = open;
-  }
+  MakeOpenBitsWith(
+      pixels, width, left, right, border, bits,
+      words, [=](const uint8_t* from) __attribute__((target("avx2"))) {
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 32));
+        const auto closedLow =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, borders)));
+        const auto closedHigh =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, borders)));
+        return ~(static_cast<uint64_t>(closedHigh) << 32 | closedLow);
+      });
 }
 #endif
 
@@ -284,34 +281,22 @@ constexpr std::array<std::array<uint64_t, 2>, 17> MakeByteMasks() {
 }
 constexpr auto kByteMasks = MakeByteMasks();
 
-// Sixteen bytes as two words the compiler keeps in one vector register.
-typedef uint64_t SixteenBytes __attribute__((vector_size(16)));
+// Sixteen bytes the compiler keeps in one vector register, and the masks of their first 0 to 16.
+typedef uint8_t SixteenBytes __attribute__((vector_size(16)));
 
-// The rows of a narrow corridor that is painted the same in every row, from the row whose bits
-// `word` points to and whose pixels from the run's first start at `at`, stepping `wordStep`,
-// `pixelStep` and `stampStep` a row, for at most `rows` rows. A row is painted while its bits are
-// made for this fill (`*stamp == mark`) and it has exactly `run` open within `guard`, `keep` the
-// bytes of the sixteen that stay. Gives the number of rows painted. It is a function of its own
-// so that its few values stay in registers.
-[[gnu::noinline]] int PaintCorridor(uint64_t* word, uint8_t* at, const uint32_t* stamp,
-                                    uint32_t mark, ptrdiff_t wordStep, ptrdiff_t pixelStep,
-                                    ptrdiff_t stampStep, int rows, uint64_t guard, uint64_t run,
-                                    SixteenBytes keep, SixteenBytes paint) {
-  int painted = 0;
-  for (; painted < rows; ++painted) {
-    if (*stamp != mark) break;
-    const uint64_t open = *word;
-    if ((open & guard) != run) break;
-    *word = open & ~run;
-    SixteenBytes old;
-    std::memcpy(&old, at, 16);
-    old = (old & keep) | paint;
-    std::memcpy(at, &old, 16);
-    word += wordStep;
-    at += pixelStep;
-    stamp += stampStep;
+constexpr std::array<std::array<uint8_t, 16>, 17> MakeLeadingBytes() {
+  std::array<std::array<uint8_t, 16>, 17> masks{};
+  for (int length = 0; length <= 16; ++length) {
+    for (int byte = 0; byte < length; ++byte) masks[length][byte] = 0xFF;
   }
-  return painted;
+  return masks;
+}
+constexpr auto kLeadingBytes = MakeLeadingBytes();
+
+[[gnu::always_inline]] inline SixteenBytes LoadSixteen(const uint8_t* from) {
+  SixteenBytes bytes;
+  std::memcpy(&bytes, from, 16);
+  return bytes;
 }
 
 // Copies length bytes. The short runs a fill paints most are merged into the sixteen bytes from
@@ -349,20 +334,337 @@ typedef uint64_t SixteenBytes __attribute__((vector_size(16)));
   }
 }
 
+// One fill: its values, and the ways it follows the runs of the region from row to row.
+struct Filling {
+  uint8_t* pixels = nullptr;
+  const uint8_t* pattern = nullptr;  // the row pattern for row y: (y mod patternRows) x width
+  uint64_t* allBits = nullptr;
+  uint32_t* stamps = nullptr;
+  FillSpan* spans = nullptr;
+  size_t count = 0;        // spans on the stack
+  size_t capacity = 0;     // the spans there is room for
+  size_t mostPerSpan = 0;  // the most spans following one span can push
+  size_t words = 0;        // a row's words of bits
+  int width = 0;
+  int patternRows = 1;
+  int left = 0, right = 0, top = 0, bottom = 0;
+  uint32_t stamp = 0;
+  uint8_t border = 0;
+  bool observed = false;
+
+  // The row's bits, made the first time the fill reaches it.
+  [[gnu::always_inline]] uint64_t* RowBits(int row) const {
+    uint64_t* const bits = allBits + static_cast<size_t>(row) * words;
+    if (stamps[row] != stamp) {
+      stamps[row] = stamp;
+      MakeOpenBits(pixels + static_cast<size_t>(row) * static_cast<size_t>(width), width, left,
+                   right, border, bits, words);
+    }
+    return bits;
+  }
+
+  // Paints the pixels first..last of row `row`.
+  [[gnu::always_inline]] void PaintPixels(int row, int first, int last) const {
+    const size_t base = static_cast<size_t>(row) * static_cast<size_t>(width);
+    const size_t patternBase =
+        patternRows == 1 ? 0 : static_cast<size_t>(row % patternRows) * static_cast<size_t>(width);
+    CopyRun(pixels + base + static_cast<size_t>(first),
+            pattern + patternBase + static_cast<size_t>(first),
+            static_cast<size_t>(last - first + 1), first + 16 <= width);
+    if (observed) FilledRuns.push_back(FillRun{row, first, last});
+  }
+
+  // Paints the open run of row `row` through column `from`; gives its ends.
+  [[gnu::always_inline]] void PaintRun(uint64_t* bits, int row, int from, int& runLeft,
+                                       int& runRight) const {
+    runLeft = OpenLeftEnd(bits, from);
+    runRight = OpenRightEnd(bits, from);
+    CloseRun(bits, runLeft, runRight);
+    PaintPixels(row, runLeft, runRight);
+  }
+
+  enum class Followed { kDone, kAcross, kUnmadeRow };
+  template <bool kTiled>
+  Followed FollowInWord(FillSpan& span);
+  bool FollowCorridor(FillSpan& span);
+  void FollowAcross(FillSpan& span, bool& have);
+};
+
+// Follows a span whose pixels and the pixels beside it lie in one word from row to row while the
+// row has one run within the span and that run ends within the word. The row's run is the span
+// itself where the pixels beside the span are closed (a corridor); otherwise it narrows or
+// widens, and where it widens, spans go back to the row it came from where that row is open
+// beside the span. A function of its own that calls nothing, its values copied, so that they
+// stay in registers; it stops where a row's bits are not made yet, for the caller to make them.
+// Not for an observed fill, whose runs are told one by one.
+template <bool kTiled>
+[[gnu::noinline]] Filling::Followed Filling::FollowInWord(FillSpan& span) {
+  uint64_t* const bitsOf = allBits;
+  const uint32_t* const stampOf = stamps;
+  const uint32_t mark = stamp;
+  FillSpan* const stack = spans;
+  size_t pushed = count;
+  const int rowWidth = width;
+  const int tileRows = patternRows;
+  const size_t room = capacity - mostPerSpan;  // the most spans there may be before one is followed
+  int end = 0;
+  int word = 0;
+  int base = 0;
+  int direction = 0;
+  ptrdiff_t wordStep = 0;
+  ptrdiff_t pixelStep = 0;
+  int row = 0;
+  int first = 0;
+  int last = 0;
+  uint64_t* rowWord = nullptr;
+  uint8_t* rowPixels = nullptr;
+  // The pattern row for this row; one row for a colour.
+  int tileRow = 0;
+  const uint8_t* from = pattern;
+  const auto start = [&](const FillSpan& at) __attribute__((always_inline)) {
+    end = at.direction > 0 ? bottom + 1 : top - 1;
+    word = std::max(at.left - 1, 0) >> 6;
+    base = 64 * word;
+    direction = at.direction;
+    wordStep = direction * static_cast<ptrdiff_t>(words);
+    pixelStep = direction * static_cast<ptrdiff_t>(rowWidth);
+    row = at.y;
+    first = at.left;
+    last = at.right;
+    rowWord = bitsOf + static_cast<size_t>(row) * words + static_cast<size_t>(word);
+    rowPixels = pixels + static_cast<size_t>(row) * static_cast<size_t>(rowWidth);
+    if (kTiled) {
+      tileRow = row % tileRows;
+      from = pattern + static_cast<size_t>(tileRow) * static_cast<size_t>(rowWidth);
+    }
+  };
+  start(span);
+  uint64_t run = 0;
+  uint64_t guard = 0;
+  // A run of at most sixteen pixels is merged into the sixteen bytes of the row from `window`
+  // (the run's first pixel, or sixteen from the row's end) with one vector store; a longer one
+  // is copied sixteen bytes at a time.
+  bool narrow = false;
+  int window = 0;
+  SixteenBytes keep{};
+  SixteenBytes paint{};
+  const auto takeRun = [&]() __attribute__((always_inline)) {
+    guard = run | run << 1 | run >> 1;
+    const int length = last - first + 1;
+    narrow = length <= 16;
+    if (narrow) {
+      window = std::min(first, rowWidth - 16);
+      const SixteenBytes mask = LoadSixteen(kLeadingBytes[first - window + length].data()) &
+                                ~LoadSixteen(kLeadingBytes[first - window].data());
+      keep = ~mask;
+      paint = LoadSixteen(from + window) & ~keep;
+    }
+  };
+  const auto paintRow = [&]() __attribute__((always_inline)) {
+    if (narrow) {
+      const SixteenBytes fresh = kTiled ? LoadSixteen(from + window) & ~keep : paint;
+      const SixteenBytes old = LoadSixteen(rowPixels + window);
+      const SixteenBytes painted = (old & keep) | fresh;
+      std::memcpy(rowPixels + window, &painted, 16);
+    } else {
+      for (int at = first; at < last - 15; at += 16) std::memcpy(rowPixels + at, from + at, 16);
+      std::memcpy(rowPixels + last - 15, from + last - 15, 16);
+    }
+  };
+  // The span on the top of the stack is taken on here when it lies in one word too and the stack
+  // has room for what it can push.
+  const auto popInWord = [&]() __attribute__((always_inline)) {
+    if (pushed == 0 || pushed > room) return false;
+    const FillSpan next = stack[pushed - 1];
+    if (std::max(next.left - 1, 0) >> 6 != (next.right + 1) >> 6) return false;
+    --pushed;
+    start(next);
+    run = BitsFrom(first) & BitsTo(last);
+    takeRun();
+    return true;
+  };
+  run = BitsFrom(first) & BitsTo(last);
+  takeRun();
+  Followed followed = Followed::kDone;
+  for (;;) {
+    if (narrow && !kTiled) {
+      // A narrow corridor of one colour: only the row changes from step to step.
+      const int rowsLeft = direction > 0 ? end - row : row - end;
+      uint64_t* const entered = rowWord;
+      uint8_t* at = rowPixels + window;
+      const uint32_t* rowStamp = stampOf + row;
+      int painted = 0;
+      for (; painted < rowsLeft; ++painted) {
+        if (*rowStamp != mark) break;
+        const uint64_t open = *rowWord;
+        if ((open & guard) != run) break;
+        *rowWord = open & ~run;
+        const SixteenBytes fresh = (LoadSixteen(at) & keep) | paint;
+        std::memcpy(at, &fresh, 16);
+        rowWord += wordStep;
+        at += pixelStep;
+        rowStamp += direction;
+      }
+      if (painted == rowsLeft) {
+        if (popInWord()) continue;
+        break;
+      }
+      if (rowWord != entered) {
+        row += painted * direction;
+        rowPixels += painted * pixelStep;
+      }
+    }
+    if (stampOf[row] != mark) {
+      followed = Followed::kUnmadeRow;
+      break;
+    }
+    const uint64_t open = *rowWord;
+    if ((open & guard) == run) {
+      *rowWord = open & ~run;
+      paintRow();
+    } else {
+      const uint64_t met = open & run;
+      if (met == 0) {
+        if (popInWord()) continue;
+        break;
+      }
+      // The run through the lowest pixel met: up to the top of the open bits from there (the
+      // carry of adding it runs through them), and down to the highest closed bit below it.
+      const uint64_t lowest = met & (~met + 1);
+      const uint64_t closedBelow = ~open & (lowest - 1);
+      const uint64_t found = (((open + lowest) ^ open) & open) |
+                             ((lowest - 1) & (kAllBits << (64 - std::countl_zero(closedBelow))));
+      if ((met & ~found) != 0 || (found >> 63) != 0 || (closedBelow == 0 && word > 0)) {
+        // More than one run, or on into the next word: the general way.
+        followed = Followed::kAcross;
+        break;
+      }
+      *rowWord = open & ~found;
+      // Back to the row it came from where that row is open beside the span.
+      const uint64_t back = *(rowWord - wordStep) & found & ~guard;
+      const int runFirst = base + std::countr_zero(found);
+      const int runLast = base + 63 - std::countl_zero(found);
+      if (back != 0) {
+        if ((back & (lowest - 1)) != 0) {
+          stack[pushed++] = FillSpan{runFirst, first - 2, row - direction, -direction};
+        }
+        if ((back & ~(lowest - 1)) != 0) {
+          stack[pushed++] = FillSpan{last + 2, runLast, row - direction, -direction};
+        }
+      }
+      first = runFirst;
+      last = runLast;
+      run = found;
+      takeRun();
+      paintRow();
+    }
+    row += direction;
+    if (row == end) {
+      if (popInWord()) continue;
+      break;
+    }
+    rowWord += wordStep;
+    rowPixels += pixelStep;
+    if (kTiled) {
+      tileRow += direction;
+      if (tileRow == tileRows) tileRow = 0;
+      if (tileRow < 0) tileRow = tileRows - 1;
+      from = pattern + static_cast<size_t>(tileRow) * static_cast<size_t>(rowWidth);
+    }
+  }
+  span.left = first;
+  span.right = last;
+  span.y = row;
+  span.direction = direction;
+  count = pushed;
+  return followed;
+}
+
+// A corridor across words: while a row has exactly the span's columns open, with the pixels just
+// beside them closed, its run is the span itself and nothing goes back. The words between the
+// first and the last are then wholly open. True when the span is done; else `span` is left at
+// the row that is not.
+bool Filling::FollowCorridor(FillSpan& span) {
+  const int end = span.direction > 0 ? bottom + 1 : top - 1;
+  const int guardLeft = std::max(span.left - 1, 0);
+  const int firstWord = guardLeft >> 6;
+  const int lastWord = (span.right + 1) >> 6;
+  const auto within = [](int word, int from, int to) __attribute__((always_inline)) {
+    const int low = std::max(from, word * 64);
+    const int high = std::min(to, word * 64 + 63);
+    return low > high ? uint64_t{0} : BitsFrom(low) & BitsTo(high);
+  };
+  const uint64_t run0 = within(firstWord, span.left, span.right);
+  const uint64_t run1 = within(lastWord, span.left, span.right);
+  const uint64_t guard0 = within(firstWord, guardLeft, span.right + 1);
+  const uint64_t guard1 = within(lastWord, guardLeft, span.right + 1);
+  for (;;) {
+    uint64_t* const bits = RowBits(span.y);
+    if ((bits[firstWord] & guard0) != run0 || (bits[lastWord] & guard1) != run1) return false;
+    bool open = true;
+    for (int word = firstWord + 1; open && word < lastWord; ++word) open = bits[word] == kAllBits;
+    if (!open) return false;
+    for (int word = firstWord + 1; word < lastWord; ++word) bits[word] = 0;
+    bits[firstWord] &= ~run0;
+    bits[lastWord] &= ~run1;
+    PaintPixels(span.y, span.left, span.right);
+    span.y += span.direction;
+    if (span.y == end) return true;
+  }
+}
+
+// The general way: every run the span meets is painted. The last one found goes on at once in
+// the span's direction (`span`, `have`) instead of through the stack, so a corridor is followed
+// row after row without a push and a pop for each.
+void Filling::FollowAcross(FillSpan& span, bool& have) {
+  uint64_t* const bits = RowBits(span.y);
+  const int next = span.y + span.direction;
+  const bool nextInView = next >= top && next <= bottom;
+  have = false;
+  FillSpan ahead{};
+  int column = span.left;
+  while (column <= span.right) {
+    column = FirstOpen(bits, column, span.right);
+    if (column > span.right) break;
+    int runLeft = 0;
+    int runRight = 0;
+    PaintRun(bits, span.y, column, runLeft, runRight);
+    if (nextInView) {
+      if (have) spans[count++] = ahead;
+      ahead = FillSpan{runLeft, runRight, next, span.direction};
+      have = true;
+    }
+    // Back towards the row the span came from, only where this run reaches past it and that
+    // row has open pixels there: below the span it is painted already, and its pixels just
+    // beside the span are closed. Its bits are made: the span came from it.
+    const int back = span.y - span.direction;
+    const uint64_t* const backBits = allBits + static_cast<size_t>(back) * words;
+    if (runLeft < span.left - 1 && FirstOpen(backBits, runLeft, span.left - 2) < span.left - 1) {
+      spans[count++] = FillSpan{runLeft, span.left - 2, back, -span.direction};
+    }
+    if (runRight > span.right + 1 && FirstOpen(backBits, span.right + 2, runRight) <= runRight) {
+      spans[count++] = FillSpan{span.right + 2, runRight, back, -span.direction};
+    }
+    column = runRight + 2;
+  }
+  if (have) span = ahead;
+}
+
 // Fills the region of the seed; the row pattern for row y is Graphics.tileRows at
 // (y mod patternRows) x width. The caller has checked CanDraw.
 void FillRegion(int x, int y, int border, int patternRows) {
   if (!InView(x, y)) return;
-  const bool observed = Observer != nullptr;
   FilledRuns.clear();
-  uint8_t* pixels = Pixels();
-  const uint8_t borderColour = Masked(border);
-  if (pixels[At(x, y)] == borderColour) return;
-  const int width = Graphics.width;
-  const size_t words = static_cast<size_t>(width) / 64 + 1;
+  Filling fill;
+  fill.pixels = Pixels();
+  fill.border = Masked(border);
+  if (fill.pixels[At(x, y)] == fill.border) return;
+  fill.observed = Observer != nullptr;
+  fill.width = Graphics.width;
+  fill.words = static_cast<size_t>(fill.width) / 64 + 1;
   const size_t rows = static_cast<size_t>(Graphics.height);
-  if (Graphics.fillBits.size() != words * rows) {
-    Graphics.fillBits.assign(words * rows, 0);
+  if (Graphics.fillBits.size() != fill.words * rows) {
+    Graphics.fillBits.assign(fill.words * rows, 0);
     Graphics.fillRowStamps.assign(rows, 0);
     Graphics.fillStamp = 0;
   }
@@ -372,278 +674,73 @@ void FillRegion(int x, int y, int border, int patternRows) {
     std::fill(Graphics.fillRowStamps.begin(), Graphics.fillRowStamps.end(), 0);
     Graphics.fillStamp = 1;
   }
-  const uint32_t stamp = Graphics.fillStamp;
-  uint64_t* const allBits = Graphics.fillBits.data();
-  uint32_t* const stamps = Graphics.fillRowStamps.data();
-  std::vector<FillSpan>& spans = Graphics.fillSpans;
-  const uint8_t* const pattern = Graphics.tileRows.data();
-  const int left = Graphics.viewLeft;
-  const int right = Graphics.viewRight;
-  const int top = Graphics.viewTop;
-  const int bottom = Graphics.viewBottom;
-
-  const auto rowBits = [=](int row) __attribute__((always_inline)) {
-    uint64_t* const bits = allBits + static_cast<size_t>(row) * words;
-    if (stamps[row] != stamp) {
-      stamps[row] = stamp;
-      MakeOpenBits(pixels + static_cast<size_t>(row) * static_cast<size_t>(width), width, left,
-                   right, borderColour, bits, words);
-    }
-    return bits;
-  };
-  // Paints the pixels first..last of row `row`.
-  const auto paintPixels = [=](int row, int first, int last) __attribute__((always_inline)) {
-    const size_t base = static_cast<size_t>(row) * static_cast<size_t>(width);
-    const size_t patternBase =
-        patternRows == 1 ? 0 : static_cast<size_t>(row % patternRows) * static_cast<size_t>(width);
-    CopyRun(pixels + base + static_cast<size_t>(first),
-            pattern + patternBase + static_cast<size_t>(first),
-            static_cast<size_t>(last - first + 1), first + 16 <= width);
-    if (observed) FilledRuns.push_back(FillRun{row, first, last});
-  };
-  // Paints the open run of row `row` through column `from`; gives its ends.
-  const auto paintRun = [=](uint64_t * bits, int row, int from, int& runLeft, int& runRight)
-      __attribute__((always_inline)) {
-    runLeft = OpenLeftEnd(bits, from);
-    runRight = OpenRightEnd(bits, from);
-    CloseRun(bits, runLeft, runRight);
-    paintPixels(row, runLeft, runRight);
-  };
+  fill.stamp = Graphics.fillStamp;
+  fill.allBits = Graphics.fillBits.data();
+  fill.stamps = Graphics.fillRowStamps.data();
+  fill.pattern = Graphics.tileRows.data();
+  fill.patternRows = patternRows;
+  fill.left = Graphics.viewLeft;
+  fill.right = Graphics.viewRight;
+  fill.top = Graphics.viewTop;
+  fill.bottom = Graphics.viewBottom;
   // The stack of spans to look at. It is pushed without a size check: before a span is looked at
   // there is room for all it can push. Followed from row to row in one word, it pushes two spans
   // a row at most; then, in the general way, a run and the closed column after it take two
   // columns of the span, and a run pushes three spans at most.
-  size_t count = 0;
-  const size_t mostPerSpan =
-      2 * static_cast<size_t>(bottom - top + 1) + 3 * (static_cast<size_t>(right - left) / 2 + 2);
+  std::vector<FillSpan>& spans = Graphics.fillSpans;
+  const size_t mostPerSpan = 2 * static_cast<size_t>(fill.bottom - fill.top + 1) +
+                             3 * (static_cast<size_t>(fill.right - fill.left) / 2 + 2);
   if (spans.size() < 4 * mostPerSpan) spans.resize(4 * mostPerSpan);
-  const auto push = [&](int runLeft, int runRight, int row, int direction)
-      __attribute__((always_inline)) {
-    if (row >= top && row <= bottom && runLeft <= runRight) {
-      spans[count++] = FillSpan{runLeft, runRight, row, direction};
-    }
-  };
+  fill.spans = spans.data();
+  fill.capacity = spans.size();
+  fill.mostPerSpan = mostPerSpan;
 
   int runLeft = 0;
   int runRight = 0;
-  paintRun(rowBits(y), y, x, runLeft, runRight);
-  push(runLeft, runRight, y - 1, -1);
+  fill.PaintRun(fill.RowBits(y), y, x, runLeft, runRight);
+  if (y - 1 >= fill.top) fill.spans[fill.count++] = FillSpan{runLeft, runRight, y - 1, -1};
   FillSpan span{runLeft, runRight, y + 1, 1};
-  bool have = y + 1 <= bottom;
+  bool have = y + 1 <= fill.bottom;
   for (;;) {
     if (!have) {
-      if (count == 0) break;
-      span = spans[--count];
+      if (fill.count == 0) break;
+      span = fill.spans[--fill.count];
     }
-    if (spans.size() < count + mostPerSpan) spans.resize(2 * (count + mostPerSpan));
-    bool spanDone = false;
-    const int end = span.direction > 0 ? bottom + 1 : top - 1;
-    const int spanWord = std::max(span.left - 1, 0) >> 6;
-    if (spanWord == (span.right + 1) >> 6) {
-      // The span and the pixels beside it lie in one word: its run is followed from row to row
-      // while the row has one run within the span and that run ends within the word. The row's
-      // run is the span itself where the pixels beside the span are closed (a corridor);
-      // otherwise it narrows or widens, and where it widens, spans go back to the row it came
-      // from where that row is open beside the span.
-      const int base = 64 * spanWord;
-      const int direction = span.direction;
-      const ptrdiff_t wordStep = direction * static_cast<ptrdiff_t>(words);
-      const ptrdiff_t pixelStep = direction * static_cast<ptrdiff_t>(width);
-      int row = span.y;
-      int first = span.left;
-      int last = span.right;
-      uint64_t* rowWord =
-          allBits + static_cast<size_t>(row) * words + static_cast<size_t>(spanWord);
-      uint8_t* rowPixels = pixels + static_cast<size_t>(row) * static_cast<size_t>(width);
-      uint64_t run = 0;
-      uint64_t guard = 0;
-      // The commonest run is short and painted the same in every row: its paint is merged into
-      // the sixteen bytes from its first pixel with two word stores.
-      bool quick = false;
-      uint64_t mask0 = 0, mask1 = 0, paint0 = 0, paint1 = 0;
-      const auto takeRun = [&]() __attribute__((always_inline)) {
-        guard = run | run << 1 | run >> 1;
-        const int length = last - first + 1;
-        quick = std::endian::native == std::endian::little && length <= 16 && first + 16 <= width &&
-                patternRows == 1 && !observed;
-        if (quick) {
-          mask0 = kByteMasks[static_cast<size_t>(length)][0];
-          mask1 = kByteMasks[static_cast<size_t>(length)][1];
-          std::memcpy(&paint0, pattern + first, 8);
-          std::memcpy(&paint1, pattern + first + 8, 8);
-          paint0 &= mask0;
-          paint1 &= mask1;
-        }
-      };
-      const auto paintRow = [&]() __attribute__((always_inline)) {
-        if (quick) {
-          uint64_t old0 = 0;
-          uint64_t old1 = 0;
-          uint8_t* const at = rowPixels + first;
-          std::memcpy(&old0, at, 8);
-          std::memcpy(&old1, at + 8, 8);
-          old0 = (old0 & ~mask0) | paint0;
-          old1 = (old1 & ~mask1) | paint1;
-          std::memcpy(at, &old0, 8);
-          std::memcpy(at + 8, &old1, 8);
-        } else {
-          paintPixels(row, first, last);
-        }
-      };
-      run = BitsFrom(first) & BitsTo(last);
-      takeRun();
-      for (;;) {
-        if (quick) {
-          const int rowsLeft = direction > 0 ? end - row : row - end;
-          const int painted = PaintCorridor(
-              rowWord, rowPixels + first, stamps + row, stamp, wordStep, pixelStep, direction,
-              rowsLeft, guard, run, SixteenBytes{~mask0, ~mask1}, SixteenBytes{paint0, paint1});
-          if (painted == rowsLeft) {
-            spanDone = true;
-            break;
-          }
-          row += painted * direction;
-          rowWord += painted * wordStep;
-          rowPixels += painted * pixelStep;
-        }
-        if (stamps[row] != stamp) rowBits(row);
-        const uint64_t open = *rowWord;
-        if ((open & guard) == run) {
-          *rowWord = open & ~run;
-          paintRow();
-        } else {
-          const uint64_t met = open & run;
-          if (met == 0) {
-            spanDone = true;
-            break;
-          }
-          // The run through the lowest pixel met: up to the top of the open bits from there (the
-          // carry of adding it runs through them), and down to the highest closed bit below it.
-          const uint64_t lowest = met & (~met + 1);
-          const uint64_t closedBelow = ~open & (lowest - 1);
-          const uint64_t found =
-              (((open + lowest) ^ open) & open) |
-              ((lowest - 1) & (kAllBits << (64 - std::countl_zero(closedBelow))));
-          if ((met & ~found) != 0 || (found >> 63) != 0 || (closedBelow == 0 && spanWord > 0)) {
-            // More than one run, or on into the next word: the general way.
-            span = FillSpan{first, last, row, direction};
-            break;
-          }
-          *rowWord = open & ~found;
-          // Back to the row it came from where that row is open beside the span.
-          const uint64_t back = *(rowWord - wordStep) & found & ~guard;
-          const int runFirst = base + std::countr_zero(found);
-          const int runLast = base + 63 - std::countl_zero(found);
-          if (back != 0) {
-            if ((back & (lowest - 1)) != 0) {
-              spans[count++] = FillSpan{runFirst, first - 2, row - direction, -direction};
-            }
-            if ((back & ~(lowest - 1)) != 0) {
-              spans[count++] = FillSpan{last + 2, runLast, row - direction, -direction};
-            }
-          }
-          first = runFirst;
-          last = runLast;
-          run = found;
-          takeRun();
-          paintRow();
-        }
-        row += direction;
-        if (row == end) {
-          spanDone = true;
-          break;
-        }
-        rowWord += wordStep;
-        rowPixels += pixelStep;
-      }
-    } else {
-      // A corridor across words: while a row has exactly the span's columns open, with the
-      // pixels just beside them closed, its run is the span itself and nothing goes back. The
-      // words between the first and the last are then wholly open.
-      const int guardLeft = std::max(span.left - 1, 0);
-      const int firstWord = guardLeft >> 6;
-      const int lastWord = (span.right + 1) >> 6;
-      const auto within = [](int word, int from, int to) __attribute__((always_inline)) {
-        const int low = std::max(from, word * 64);
-        const int high = std::min(to, word * 64 + 63);
-        return low > high ? uint64_t{0} : BitsFrom(low) & BitsTo(high);
-      };
-      const uint64_t run0 = within(firstWord, span.left, span.right);
-      const uint64_t run1 = within(lastWord, span.left, span.right);
-      const uint64_t guard0 = within(firstWord, guardLeft, span.right + 1);
-      const uint64_t guard1 = within(lastWord, guardLeft, span.right + 1);
-      const size_t length = static_cast<size_t>(span.right - span.left + 1);
-      const bool sixteenInRow = span.left + 16 <= width;
-      for (;;) {
-        uint64_t* const rowWords = rowBits(span.y);
-        if ((rowWords[firstWord] & guard0) != run0 || (rowWords[lastWord] & guard1) != run1) {
-          break;
-        }
-        bool open = true;
-        for (int word = firstWord + 1; open && word < lastWord; ++word) {
-          open = rowWords[word] == kAllBits;
-        }
-        if (!open) break;
-        for (int word = firstWord + 1; word < lastWord; ++word) rowWords[word] = 0;
-        rowWords[firstWord] &= ~run0;
-        rowWords[lastWord] &= ~run1;
-        const size_t patternBase = patternRows == 1 ? 0
-                                                    : static_cast<size_t>(span.y % patternRows) *
-                                                          static_cast<size_t>(width);
-        CopyRun(pixels + static_cast<size_t>(span.y) * static_cast<size_t>(width) +
-                    static_cast<size_t>(span.left),
-                pattern + patternBase + static_cast<size_t>(span.left), length, sixteenInRow);
-        if (observed) FilledRuns.push_back(FillRun{span.y, span.left, span.right});
-        span.y += span.direction;
-        if (span.y == end) {
-          spanDone = true;
-          break;
-        }
-      }
+    if (spans.size() < fill.count + mostPerSpan) {
+      spans.resize(2 * (fill.count + mostPerSpan));
+      fill.spans = spans.data();
+      fill.capacity = spans.size();
     }
-    if (spanDone) {
+    if (!fill.observed && std::max(span.left - 1, 0) >> 6 == (span.right + 1) >> 6) {
+      const Filling::Followed followed =
+          patternRows == 1 ? fill.FollowInWord<false>(span) : fill.FollowInWord<true>(span);
+      if (followed == Filling::Followed::kUnmadeRow) {
+        // The rows ahead are made with it, so that the span is not stopped at each.
+        for (int row = span.y, made = 0; made < 16 && row >= fill.top && row <= fill.bottom;
+             row += span.direction, ++made) {
+          fill.RowBits(row);
+        }
+        have = true;
+        continue;
+      }
+      if (followed == Filling::Followed::kDone) {
+        have = false;
+        continue;
+      }
+    } else if (fill.FollowCorridor(span)) {
       have = false;
       continue;
     }
-    uint64_t* const bits = rowBits(span.y);
-    // The run found last goes on at once in the span's direction instead of through the stack,
-    // so a corridor is followed row after row without a push and a pop for each.
-    const int next = span.y + span.direction;
-    const bool nextInView = next >= top && next <= bottom;
-    have = false;
-    FillSpan ahead{};
-    int column = span.left;
-    while (column <= span.right) {
-      column = FirstOpen(bits, column, span.right);
-      if (column > span.right) break;
-      paintRun(bits, span.y, column, runLeft, runRight);
-      if (nextInView) {
-        if (have) spans[count++] = ahead;
-        ahead = FillSpan{runLeft, runRight, next, span.direction};
-        have = true;
-      }
-      // Back towards the row the span came from, only where this run reaches past it and that
-      // row has open pixels there: below the span it is painted already, and its pixels just
-      // beside the span are closed. Its bits are made: the span came from it.
-      const int back = span.y - span.direction;
-      const uint64_t* const backBits = allBits + static_cast<size_t>(back) * words;
-      if (runLeft < span.left - 1 && FirstOpen(backBits, runLeft, span.left - 2) < span.left - 1) {
-        spans[count++] = FillSpan{runLeft, span.left - 2, back, -span.direction};
-      }
-      if (runRight > span.right + 1 && FirstOpen(backBits, span.right + 2, runRight) <= runRight) {
-        spans[count++] = FillSpan{span.right + 2, runRight, back, -span.direction};
-      }
-      column = runRight + 2;
-    }
-    if (have) span = ahead;
+    fill.FollowAcross(span, have);
   }
   NoteDrawn();
-  if (observed) {
+  if (fill.observed) {
     FillPaint paint;
     paint.rows = std::min(patternRows, Graphics.height);
     paint.colours.resize(static_cast<size_t>(8 * paint.rows));
     for (int row = 0; row < paint.rows; ++row) {
-      std::memcpy(paint.colours.data() + 8 * row, pattern + static_cast<size_t>(row) * width, 8);
+      std::memcpy(paint.colours.data() + 8 * row,
+                  fill.pattern + static_cast<size_t>(row) * fill.width, 8);
     }
     Observer->RegionFilled(FilledRuns, paint);
   }
