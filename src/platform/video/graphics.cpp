@@ -384,21 +384,75 @@ struct Filling {
   }
 
   enum class Followed { kDone, kAcross, kUnmadeRow };
-  template <bool kTiled>
-  Followed FollowInWord(FillSpan& span);
+  template <bool kTiled, typename Window>
+  Followed FollowInWindow(FillSpan& span);
   bool FollowCorridor(FillSpan& span);
   void FollowAcross(FillSpan& span, bool& have);
 };
 
-// Follows a span whose pixels and the pixels beside it lie in one word from row to row while the
-// row has one run within the span and that run ends within the word. The row's run is the span
-// itself where the pixels beside the span are closed (a corridor); otherwise it narrows or
+// A window of a row's bits: one word, or two side by side where the compiler has integers of 128
+// bits.
+struct OneWord {
+  using Bits = uint64_t;
+  static constexpr int kWords = 1;
+  [[gnu::always_inline]] static Bits Load(const uint64_t* at) { return *at; }
+  [[gnu::always_inline]] static void Store(uint64_t* at, Bits bits) { *at = bits; }
+  [[gnu::always_inline]] static int TrailingZeros(Bits bits) { return std::countr_zero(bits); }
+  [[gnu::always_inline]] static int LeadingZeros(Bits bits) { return std::countl_zero(bits); }
+};
+
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 Bits128;
+
+struct TwoWords {
+  using Bits = Bits128;
+  static constexpr int kWords = 2;
+  [[gnu::always_inline]] static Bits Load(const uint64_t* at) {
+    return static_cast<Bits>(at[1]) << 64 | at[0];
+  }
+  [[gnu::always_inline]] static void Store(uint64_t* at, Bits bits) {
+    at[0] = static_cast<uint64_t>(bits);
+    at[1] = static_cast<uint64_t>(bits >> 64);
+  }
+  [[gnu::always_inline]] static int TrailingZeros(Bits bits) {
+    const auto low = static_cast<uint64_t>(bits);
+    return low != 0 ? std::countr_zero(low)
+                    : 64 + std::countr_zero(static_cast<uint64_t>(bits >> 64));
+  }
+  [[gnu::always_inline]] static int LeadingZeros(Bits bits) {
+    const auto high = static_cast<uint64_t>(bits >> 64);
+    return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<uint64_t>(bits));
+  }
+};
+#endif
+
+#if defined(__SIZEOF_INT128__)
+constexpr int kMostWindowWords = 2;
+#else
+constexpr int kMostWindowWords = 1;
+#endif
+
+// The words of the window a span and the pixels beside it lie in: 1, 2, or more.
+[[gnu::always_inline]] inline int WindowWords(const FillSpan& span) {
+  return ((span.right + 1) >> 6) - (std::max(span.left - 1, 0) >> 6) + 1;
+}
+
+// Follows a span whose pixels and the pixels beside it lie in the window from row to row while
+// the row has one run within the span and that run ends within the window. The row's run is the
+// span itself where the pixels beside the span are closed (a corridor); otherwise it narrows or
 // widens, and where it widens, spans go back to the row it came from where that row is open
 // beside the span. A function of its own that calls nothing, its values copied, so that they
 // stay in registers; it stops where a row's bits are not made yet, for the caller to make them.
 // Not for an observed fill, whose runs are told one by one.
-template <bool kTiled>
-[[gnu::noinline]] Filling::Followed Filling::FollowInWord(FillSpan& span) {
+template <bool kTiled, typename Window>
+[[gnu::noinline]] Filling::Followed Filling::FollowInWindow(FillSpan& span) {
+  using Bits = typename Window::Bits;
+  constexpr int kBits = 64 * Window::kWords;
+  constexpr Bits kAll = ~Bits{0};
+  // The bits from..to of the window.
+  const auto range = [](int from, int to) __attribute__((always_inline)) {
+    return (kAll << from) & (kAll >> (kBits - 1 - to));
+  };
   uint64_t* const bitsOf = allBits;
   const uint32_t* const stampOf = stamps;
   const uint32_t mark = stamp;
@@ -439,8 +493,8 @@ template <bool kTiled>
     }
   };
   start(span);
-  uint64_t run = 0;
-  uint64_t guard = 0;
+  Bits run = 0;
+  Bits guard = 0;
   // A run of at most sixteen pixels is merged into the sixteen bytes of the row from `window`
   // (the run's first pixel, or sixteen from the row's end) with one vector store; a longer one
   // is copied sixteen bytes at a time.
@@ -471,79 +525,78 @@ template <bool kTiled>
       std::memcpy(rowPixels + last - 15, from + last - 15, 16);
     }
   };
-  // The span on the top of the stack is taken on here when it lies in one word too and the stack
-  // has room for what it can push.
+  // The span on the top of the stack is taken on here when it lies in a window of as many words
+  // and the stack has room for what it can push.
   const auto popInWord = [&]() __attribute__((always_inline)) {
     if (pushed == 0 || pushed > room) return false;
     const FillSpan next = stack[pushed - 1];
-    if (std::max(next.left - 1, 0) >> 6 != (next.right + 1) >> 6) return false;
+    if (WindowWords(next) != Window::kWords) return false;
     --pushed;
     start(next);
-    run = BitsFrom(first) & BitsTo(last);
+    run = range(first - base, last - base);
     takeRun();
     return true;
   };
-  run = BitsFrom(first) & BitsTo(last);
+  run = range(first - base, last - base);
   takeRun();
   Followed followed = Followed::kDone;
   for (;;) {
-    if (narrow && !kTiled) {
-      // A narrow corridor of one colour: only the row changes from step to step.
-      const int rowsLeft = direction > 0 ? end - row : row - end;
-      uint64_t* const entered = rowWord;
-      uint8_t* at = rowPixels + window;
-      const uint32_t* rowStamp = stampOf + row;
-      int painted = 0;
-      for (; painted < rowsLeft; ++painted) {
-        if (*rowStamp != mark) break;
-        const uint64_t open = *rowWord;
-        if ((open & guard) != run) break;
-        *rowWord = open & ~run;
-        const SixteenBytes fresh = (LoadSixteen(at) & keep) | paint;
-        std::memcpy(at, &fresh, 16);
-        rowWord += wordStep;
-        at += pixelStep;
-        rowStamp += direction;
-      }
-      if (painted == rowsLeft) {
-        if (popInWord()) continue;
-        break;
-      }
-      if (rowWord != entered) {
-        row += painted * direction;
-        rowPixels += painted * pixelStep;
-      }
-    }
     if (stampOf[row] != mark) {
       followed = Followed::kUnmadeRow;
       break;
     }
-    const uint64_t open = *rowWord;
+    if (narrow && !kTiled) {
+      // A narrow corridor of one colour: only the row changes from step to step.
+      uint8_t* at = rowPixels + window;
+      bool ended = false;
+      for (;;) {
+        const Bits open = Window::Load(rowWord);
+        if ((open & guard) != run) break;
+        Window::Store(rowWord, open & ~run);
+        const SixteenBytes fresh = (LoadSixteen(at) & keep) | paint;
+        std::memcpy(at, &fresh, 16);
+        row += direction;
+        if (row == end) {
+          ended = true;
+          break;
+        }
+        rowWord += wordStep;
+        at += pixelStep;
+        if (stampOf[row] != mark) break;
+      }
+      rowPixels = at - window;
+      if (ended) {
+        if (popInWord()) continue;
+        break;
+      }
+      if (stampOf[row] != mark) continue;
+    }
+    const Bits open = Window::Load(rowWord);
     if ((open & guard) == run) {
-      *rowWord = open & ~run;
+      Window::Store(rowWord, open & ~run);
       paintRow();
     } else {
-      const uint64_t met = open & run;
+      const Bits met = open & run;
       if (met == 0) {
         if (popInWord()) continue;
         break;
       }
       // The run through the lowest pixel met: up to the top of the open bits from there (the
       // carry of adding it runs through them), and down to the highest closed bit below it.
-      const uint64_t lowest = met & (~met + 1);
-      const uint64_t closedBelow = ~open & (lowest - 1);
-      const uint64_t found = (((open + lowest) ^ open) & open) |
-                             ((lowest - 1) & (kAllBits << (64 - std::countl_zero(closedBelow))));
-      if ((met & ~found) != 0 || (found >> 63) != 0 || (closedBelow == 0 && word > 0)) {
-        // More than one run, or on into the next word: the general way.
+      const Bits lowest = met & (~met + 1);
+      const Bits closedBelow = ~open & (lowest - 1);
+      const Bits found = (((open + lowest) ^ open) & open) |
+                         ((lowest - 1) & (kAll << (kBits - Window::LeadingZeros(closedBelow))));
+      if ((met & ~found) != 0 || (found >> (kBits - 1)) != 0 || (closedBelow == 0 && word > 0)) {
+        // More than one run, or on out of the window: the general way.
         followed = Followed::kAcross;
         break;
       }
-      *rowWord = open & ~found;
+      Window::Store(rowWord, open & ~found);
       // Back to the row it came from where that row is open beside the span.
-      const uint64_t back = *(rowWord - wordStep) & found & ~guard;
-      const int runFirst = base + std::countr_zero(found);
-      const int runLast = base + 63 - std::countl_zero(found);
+      const Bits back = Window::Load(rowWord - wordStep) & found & ~guard;
+      const int runFirst = base + Window::TrailingZeros(found);
+      const int runLast = base + kBits - 1 - Window::LeadingZeros(found);
       if (back != 0) {
         if ((back & (lowest - 1)) != 0) {
           stack[pushed++] = FillSpan{runFirst, first - 2, row - direction, -direction};
@@ -711,9 +764,18 @@ void FillRegion(int x, int y, int border, int patternRows) {
       fill.spans = spans.data();
       fill.capacity = spans.size();
     }
-    if (!fill.observed && std::max(span.left - 1, 0) >> 6 == (span.right + 1) >> 6) {
-      const Filling::Followed followed =
-          patternRows == 1 ? fill.FollowInWord<false>(span) : fill.FollowInWord<true>(span);
+    const int windowWords = WindowWords(span);
+    if (!fill.observed && windowWords <= kMostWindowWords) {
+      Filling::Followed followed = Filling::Followed::kDone;
+      if (windowWords == 1) {
+        followed = patternRows == 1 ? fill.FollowInWindow<false, OneWord>(span)
+                                    : fill.FollowInWindow<true, OneWord>(span);
+      } else {
+#if defined(__SIZEOF_INT128__)
+        followed = patternRows == 1 ? fill.FollowInWindow<false, TwoWords>(span)
+                                    : fill.FollowInWindow<true, TwoWords>(span);
+#endif
+      }
       if (followed == Filling::Followed::kUnmadeRow) {
         // The rows ahead are made with it, so that the span is not stopped at each.
         for (int row = span.y, made = 0; made < 16 && row >= fill.top && row <= fill.bottom;
