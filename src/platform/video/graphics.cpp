@@ -270,17 +270,6 @@ void MakeOpenBits(const uint8_t* pixels, int width, int left, int right, uint8_t
   bits[lastWord] &= ~BitsTo(last);
 }
 
-// The masks of the first 0 to 16 bytes of two words.
-constexpr std::array<std::array<uint64_t, 2>, 17> MakeByteMasks() {
-  std::array<std::array<uint64_t, 2>, 17> masks{};
-  for (int length = 0; length <= 16; ++length) {
-    for (int byte = 0; byte < length; ++byte)
-      masks[length][byte / 8] |= uint64_t{0xFF} << (8 * (byte % 8));
-  }
-  return masks;
-}
-constexpr auto kByteMasks = MakeByteMasks();
-
 // Sixteen bytes the compiler keeps in one vector register, and the masks of their first 0 to 16.
 typedef uint8_t SixteenBytes __attribute__((vector_size(16)));
 
@@ -300,19 +289,14 @@ constexpr auto kLeadingBytes = MakeLeadingBytes();
 }
 
 // Copies length bytes. The short runs a fill paints most are merged into the sixteen bytes from
-// `to` in one read and one write of two words, where sixteen bytes lie in the row, instead of a
-// call or a store per byte.
+// `to` with one vector store, where sixteen bytes lie in the row, instead of a call or a store
+// per byte.
 [[gnu::always_inline]] inline void CopyRun(uint8_t* to, const uint8_t* from, size_t length,
                                            bool sixteenInRow) {
-  if (std::endian::native == std::endian::little && length <= 16 && sixteenInRow) {
-    const auto& mask = kByteMasks[length];
-    uint64_t old[2];
-    uint64_t fresh[2];
-    std::memcpy(old, to, 16);
-    std::memcpy(fresh, from, 16);
-    old[0] = (old[0] & ~mask[0]) | (fresh[0] & mask[0]);
-    old[1] = (old[1] & ~mask[1]) | (fresh[1] & mask[1]);
-    std::memcpy(to, old, 16);
+  if (length <= 16 && sixteenInRow) {
+    const SixteenBytes mask = LoadSixteen(kLeadingBytes[length].data());
+    const SixteenBytes painted = (LoadSixteen(to) & ~mask) | (LoadSixteen(from) & mask);
+    std::memcpy(to, &painted, 16);
   } else if (length >= 16) {
     std::memcpy(to, from, length);
   } else if (length >= 8) {
