@@ -367,6 +367,8 @@ struct Filling {
     PaintPixels(row, runLeft, runRight);
   }
 
+  // How following a span in a window ended: nothing is left of it; what is left, in the span,
+  // goes the general way; or the row the span has come to needs its bits made first.
   enum class Followed { kDone, kAcross, kUnmadeRow };
   template <bool kTiled, typename Window>
   Followed FollowInWindow(FillSpan& span);
