@@ -288,6 +288,19 @@ constexpr auto kLeadingBytes = MakeLeadingBytes();
   return bytes;
 }
 
+// Copies length bytes, from sizeof(Word) to twice as many, as the first and the last Word of them
+// (overlapping where fewer).
+template <typename Word>
+[[gnu::always_inline]] inline void CopyHeadAndTail(uint8_t* to, const uint8_t* from,
+                                                   size_t length) {
+  Word head = 0;
+  Word tail = 0;
+  std::memcpy(&head, from, sizeof(Word));
+  std::memcpy(&tail, from + length - sizeof(Word), sizeof(Word));
+  std::memcpy(to, &head, sizeof(Word));
+  std::memcpy(to + length - sizeof(Word), &tail, sizeof(Word));
+}
+
 // Copies length bytes. The short runs a fill paints most are merged into the sixteen bytes from
 // `to` with one vector store, where sixteen bytes lie in the row, instead of a call or a store
 // per byte.
@@ -300,19 +313,9 @@ constexpr auto kLeadingBytes = MakeLeadingBytes();
   } else if (length >= 16) {
     std::memcpy(to, from, length);
   } else if (length >= 8) {
-    uint64_t head = 0;
-    uint64_t tail = 0;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + length - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + length - 8, &tail, 8);
+    CopyHeadAndTail<uint64_t>(to, from, length);
   } else if (length >= 4) {
-    uint32_t head = 0;
-    uint32_t tail = 0;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + length - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + length - 4, &tail, 4);
+    CopyHeadAndTail<uint32_t>(to, from, length);
   } else {
     for (size_t k = 0; k < length; ++k) to[k] = from[k];
   }
