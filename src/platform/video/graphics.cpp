@@ -137,8 +137,8 @@ uint8_t GatherPlane(uint64_t eightColours, int plane) {
 
 // A fill works on a bit per pixel: bit c of a row's words is set while column c is open, that is
 // inside the viewport, not of the border colour and not yet painted by this fill. A row's bits are
-// made from its pixels the first time the fill reaches it, sixteen pixels at a time where the
-// processor compares that many bytes at once; the ends of runs are then found 64 columns at a time.
+// made from its pixels the first time the fill reaches it, a word at a time, comparing 16 or 32
+// bytes at once as the processor can; the ends of runs are then found 64 columns at a time.
 constexpr uint64_t kAllBits = ~uint64_t{0};
 
 uint64_t BitsFrom(int column) { return kAllBits << (column & 63); }
@@ -516,7 +516,7 @@ template <bool kTiled, typename Window>
   };
   // The span on the top of the stack is taken on here when it lies in a window of as many words
   // and the stack has room for what it can push.
-  const auto popInWord = [&]() __attribute__((always_inline)) {
+  const auto popInWindow = [&]() __attribute__((always_inline)) {
     if (pushed == 0 || pushed > room) return false;
     const FillSpan next = stack[pushed - 1];
     if (WindowWords(next) != Window::kWords) return false;
@@ -555,7 +555,7 @@ template <bool kTiled, typename Window>
       }
       rowPixels = at - window;
       if (ended) {
-        if (popInWord()) continue;
+        if (popInWindow()) continue;
         break;
       }
       if (stampOf[row] != mark) continue;
@@ -567,7 +567,7 @@ template <bool kTiled, typename Window>
     } else {
       const Bits met = open & run;
       if (met == 0) {
-        if (popInWord()) continue;
+        if (popInWindow()) continue;
         break;
       }
       // The run through the lowest pixel met: up to the top of the open bits from there (the
@@ -602,7 +602,7 @@ template <bool kTiled, typename Window>
     }
     row += direction;
     if (row == end) {
-      if (popInWord()) continue;
+      if (popInWindow()) continue;
       break;
     }
     rowWord += wordStep;
@@ -726,7 +726,7 @@ void FillRegion(int x, int y, int border, int patternRows) {
   fill.top = Graphics.viewTop;
   fill.bottom = Graphics.viewBottom;
   // The stack of spans to look at. It is pushed without a size check: before a span is looked at
-  // there is room for all it can push. Followed from row to row in one word, it pushes two spans
+  // there is room for all it can push. Followed from row to row in a window, it pushes two spans
   // a row at most; then, in the general way, a run and the closed column after it take two
   // columns of the span, and a run pushes three spans at most.
   std::vector<FillSpan>& spans = Graphics.fillSpans;

@@ -134,9 +134,6 @@ void FillBox(int x1, int y1, int x2, int y2, int colour);
 // region, or painted in the border colour, neither stop nor widen the fill. Each region pixel is
 // painted exactly once. A seed on the border colour or outside the viewport fills nothing.
 //
-// Whether fills may compare 32 pixels at once on processors that can (the default); with false
-// they compare 16 at a time as every x86-64 processor can. The result is the same either way.
-void AllowWideCompares(bool allowed);
 // FloodFill paints the region in one colour.
 void FloodFill(int x, int y, int colour, int border);
 // FloodFillTile paints it with a tile: rows of `planes` bytes each (the screen's planes), byte p
@@ -145,6 +142,10 @@ void FloodFill(int x, int y, int colour, int border);
 // of its bytes as its colour bits. Bytes after the last whole row are ignored; a tile shorter than
 // one row fills nothing.
 void FloodFillTile(int x, int y, const std::vector<uint8_t>& tile, int border);
+
+// Whether fills may compare 32 pixels at once on processors that can (the default); with false
+// they compare 16 at a time as every x86-64 processor can. The result is the same either way.
+void AllowWideCompares(bool allowed);
 
 // Copies the rectangle with corners (x1, y1) and (x2, y2), in any order, of the drawing page into
 // image, with the screen's planes; pixels off the screen read as 0. Without a screen, or for a
